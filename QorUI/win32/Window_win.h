@@ -1,0 +1,36 @@
+#pragma once
+// One base for every window: a single window procedure that finds the object
+// through the pointer stored at WM_NCCREATE, and DPI-aware sizing helpers.
+
+#include <windows.h>
+
+#include <string>
+
+UINT WindowDpi(HWND hwnd);  // 96 when the system cannot say
+inline int ScaleByDpi(int designPixels, UINT dpi) { return MulDiv(designPixels, static_cast<int>(dpi), 96); }
+
+class TWindow {
+public:
+    TWindow() = default;
+    virtual ~TWindow();
+    TWindow(const TWindow&) = delete;
+    TWindow& operator=(const TWindow&) = delete;
+
+    HWND Handle() const { return FHandle; }
+    UINT Dpi() const { return FHandle ? WindowDpi(FHandle) : 96; }
+    int Scale(int designPixels) const { return ScaleByDpi(designPixels, Dpi()); }
+
+protected:
+    static bool RegisterWindowClass(const wchar_t* className, HICON icon, HICON smallIcon);
+    bool CreateHandle(const wchar_t* className, const std::wstring& title, DWORD style, DWORD exStyle,
+                      const RECT& bounds, HWND parent);
+    // The message handler of the window; must not throw.
+    virtual LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept;
+    LRESULT DefaultHandler(UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
+        return DefWindowProcW(FHandle, msg, wParam, lParam);
+    }
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    HWND FHandle = nullptr;
+};

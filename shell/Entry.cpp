@@ -1,0 +1,12 @@
+#include "shell/Entry.h"
+
+int RunEntry(const std::vector<std::wstring>& args, IEntryOs& os) {
+    if (os.HandOverToRunningCopy()) return 0;
+    if (!args.empty() && args[0] == kRelaunchSwitch) {
+        os.StartPlainCopy();
+        return 0;
+    }
+    if (os.InstanceMutexExisted()) return 0;
+    os.RunApplication();
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The start of the process: one copy per logon, a second start hands over to
+// the first, "$UAC" relaunches a plain copy.
+
+#include <string>
+#include <vector>
+
+constexpr const wchar_t* kMainWindowClass = L"TFrmASMain";
+constexpr unsigned kHandOverMessage = 0x4EA;
+constexpr const wchar_t* kRelaunchSwitch = L"$UAC";
+constexpr const wchar_t* kInstanceMutexName = L"QTXMutex2012";
+constexpr const wchar_t* kApplicationTitle = L"Dormero";
+
+class IEntryOs {
+public:
+    virtual ~IEntryOs() = default;
+    // Sends the hand-over message to a running copy; false when none runs.
+    virtual bool HandOverToRunningCopy() = 0;
+    virtual void StartPlainCopy() = 0;
+    // Creates or opens the instance mutex and keeps it for the process's life;
+    // true when another copy already held it.
+    virtual bool InstanceMutexExisted() = 0;
+    // Creates the main window and runs the message loop until it closes.
+    virtual void RunApplication() = 0;
+};
+
+// `args` are the command-line arguments after the program name.
+int RunEntry(const std::vector<std::wstring>& args, IEntryOs& os);
