@@ -39,7 +39,7 @@ TActionOutcome TActionExecutor::DoShutAction() {
 bool TActionExecutor::ExitWindowsAs(uint32_t flags) {
     FLastError.clear();
     if (!FVersion.XPOrLater) {
-        bool accepted = FOps.ExitWindows(flags, kShutdownReasonEarly);
+        bool accepted = FOps.ExitWindowsEx(flags, kShutdownReasonEarly);
         if (!accepted) FLastError = FOps.LastErrorText();
         return accepted;
     }
@@ -47,7 +47,7 @@ bool TActionExecutor::ExitWindowsAs(uint32_t flags) {
         FLastError = FOps.LastErrorText();
         return false;
     }
-    bool accepted = FOps.ExitWindows(flags, kShutdownReasonXP);
+    bool accepted = FOps.ExitWindowsEx(flags, kShutdownReasonXP);
     // Taken before the privilege is dropped, which would overwrite the reason.
     if (!accepted) FLastError = FOps.LastErrorText();
     FOps.EnablePrivilege(kShutdownPrivilege, false);

@@ -30,7 +30,7 @@ public:
     virtual bool EnablePrivilege(const std::wstring& name, bool enable) = 0;
     // Log off, shut down, hybrid shut down, power off or restart, as the flags say;
     // true when the OS accepted the request.
-    virtual bool ExitWindows(uint32_t flags, uint32_t reason) = 0;
+    virtual bool ExitWindowsEx(uint32_t flags, uint32_t reason) = 0;
     // Hibernate (true) or sleep (false); returns after the system has resumed, or
     // at once with false when the OS refused.
     virtual bool SetSuspendState(bool hibernate, bool force, bool disableWakeEvents) = 0;
@@ -50,7 +50,7 @@ public:
 class TPowerOpsWin final : public IPowerOps {
 public:
     bool EnablePrivilege(const std::wstring& name, bool enable) override;
-    bool ExitWindows(uint32_t flags, uint32_t reason) override;
+    bool ExitWindowsEx(uint32_t flags, uint32_t reason) override;
     bool SetSuspendState(bool hibernate, bool force, bool disableWakeEvents) override;
     uint32_t SetThreadExecutionState(uint32_t flags) override;
     bool LockWorkStation() override;

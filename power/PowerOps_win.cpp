@@ -44,8 +44,8 @@ bool TPowerOpsWin::EnablePrivilege(const std::wstring& name, bool enable) {
     return true;
 }
 
-bool TPowerOpsWin::ExitWindows(uint32_t flags, uint32_t reason) {
-    return ExitWindowsEx(flags, reason) ? true : Failed();
+bool TPowerOpsWin::ExitWindowsEx(uint32_t flags, uint32_t reason) {
+    return ::ExitWindowsEx(flags, reason) ? true : Failed();
 }
 
 bool TPowerOpsWin::SetSuspendState(bool hibernate, bool force, bool disableWakeEvents) {

@@ -38,8 +38,8 @@ public:
         Write("EnablePrivilege " + WideToUtf8(name) + (enable ? " on" : " off"));
         return PrivilegeAnswer;
     }
-    bool ExitWindows(uint32_t flags, uint32_t reason) override {
-        Write("ExitWindows " + Hex(flags) + " reason " + Hex(reason));
+    bool ExitWindowsEx(uint32_t flags, uint32_t reason) override {
+        Write("ExitWindowsEx " + Hex(flags) + " reason " + Hex(reason));
         return ExitAnswer;
     }
     bool SetSuspendState(bool hibernate, bool force, bool disableWakeEvents) override {

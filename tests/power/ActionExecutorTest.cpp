@@ -82,18 +82,18 @@ TEST(ActionExecutor, EveryActionKindAndVersion) {
     const std::string sleep = "SetSuspendState FALSE,TRUE,FALSE";
     const std::string dropAwake = "SetThreadExecutionState 0x80000000";
     const TRequests requests[] = {
-        {csShutdown, kWin8On, "8+", {kPrivOn, "ExitWindows 0x400005 reason 0x0", kPrivOff}},
-        {csShutdown, kWinXPTo7, "XP-7", {kPrivOn, "ExitWindows 0x5 reason 0x0", kPrivOff}},
-        {csShutdown, kWin2000, "2000", {"ExitWindows 0x5 reason 0x20"}},
-        {csReboot, kWin8On, "8+", {kPrivOn, "ExitWindows 0x6 reason 0x0", kPrivOff}},
-        {csReboot, kWinXPTo7, "XP-7", {kPrivOn, "ExitWindows 0x6 reason 0x0", kPrivOff}},
-        {csReboot, kWin2000, "2000", {"ExitWindows 0x6 reason 0x20"}},
-        {csLoginoff, kWin8On, "8+", {kPrivOn, "ExitWindows 0x4 reason 0x0", kPrivOff}},
-        {csLoginoff, kWinXPTo7, "XP-7", {kPrivOn, "ExitWindows 0x4 reason 0x0", kPrivOff}},
-        {csLoginoff, kWin2000, "2000", {"ExitWindows 0x4 reason 0x20"}},
-        {csPoweroff, kWin8On, "8+", {kPrivOn, "ExitWindows 0xD reason 0x0", kPrivOff}},
-        {csPoweroff, kWinXPTo7, "XP-7", {kPrivOn, "ExitWindows 0xD reason 0x0", kPrivOff}},
-        {csPoweroff, kWin2000, "2000", {"ExitWindows 0xD reason 0x20"}},
+        {csShutdown, kWin8On, "8+", {kPrivOn, "ExitWindowsEx 0x400005 reason 0x0", kPrivOff}},
+        {csShutdown, kWinXPTo7, "XP-7", {kPrivOn, "ExitWindowsEx 0x5 reason 0x0", kPrivOff}},
+        {csShutdown, kWin2000, "2000", {"ExitWindowsEx 0x5 reason 0x20"}},
+        {csReboot, kWin8On, "8+", {kPrivOn, "ExitWindowsEx 0x6 reason 0x0", kPrivOff}},
+        {csReboot, kWinXPTo7, "XP-7", {kPrivOn, "ExitWindowsEx 0x6 reason 0x0", kPrivOff}},
+        {csReboot, kWin2000, "2000", {"ExitWindowsEx 0x6 reason 0x20"}},
+        {csLoginoff, kWin8On, "8+", {kPrivOn, "ExitWindowsEx 0x4 reason 0x0", kPrivOff}},
+        {csLoginoff, kWinXPTo7, "XP-7", {kPrivOn, "ExitWindowsEx 0x4 reason 0x0", kPrivOff}},
+        {csLoginoff, kWin2000, "2000", {"ExitWindowsEx 0x4 reason 0x20"}},
+        {csPoweroff, kWin8On, "8+", {kPrivOn, "ExitWindowsEx 0xD reason 0x0", kPrivOff}},
+        {csPoweroff, kWinXPTo7, "XP-7", {kPrivOn, "ExitWindowsEx 0xD reason 0x0", kPrivOff}},
+        {csPoweroff, kWin2000, "2000", {"ExitWindowsEx 0xD reason 0x20"}},
         // The privilege is left on after a suspend.
         {csHibernation, kWin8On, "8+", {kPrivOn, dropAwake, hibernate}},
         {csHibernation, kWinXPTo7, "XP-7", {kPrivOn, dropAwake, hibernate}},
@@ -196,13 +196,13 @@ TEST(ActionExecutor, RefusedRequestKeepsTheProcessAndShowsWhy) {
         std::vector<std::string> calls;
     } cases[] = {
         {"shutdown refused", csShutdown, stSpacial, kWin8On, false, true, false,
-         {kPrivOn, "ExitWindows 0x400005 reason 0x0", kPrivOff}},
+         {kPrivOn, "ExitWindowsEx 0x400005 reason 0x0", kPrivOff}},
         {"restart refused", csReboot, stDaily, kWinXPTo7, false, true, false,
-         {kPrivOn, "ExitWindows 0x6 reason 0x0", kPrivOff}},
+         {kPrivOn, "ExitWindowsEx 0x6 reason 0x0", kPrivOff}},
         {"log off refused", csLoginoff, stOnidle, kWin8On, false, true, false,
-         {kPrivOn, "ExitWindows 0x4 reason 0x0", kPrivOff}},
+         {kPrivOn, "ExitWindowsEx 0x4 reason 0x0", kPrivOff}},
         {"power off on early Windows", csPoweroff, stFromnow, kWin2000, false, true, false,
-         {"ExitWindows 0xD reason 0x20"}},
+         {"ExitWindowsEx 0xD reason 0x20"}},
         // No privilege: no request at all, and nothing to switch off again.
         {"no privilege", csShutdown, stWeekly, kWin8On, true, false, false, {kPrivOn}},
         {"hibernation off", csHibernation, stSpacial, kWin8On, false, false, true,
@@ -235,7 +235,7 @@ TEST(ActionExecutor, ExitWindowsAsAnswersTheOs) {
         EXPECT_EQ(rig.executor.ExitWindowsAs(kEwxLogoff | kEwxForce), accepted);
         EXPECT_EQ(rig.executor.LastError(), accepted ? L"" : L"A required privilege is not held by the client.");
         // The privilege goes off again whatever the answer.
-        EXPECT_EQ(rig.journal, (std::vector<std::string>{kPrivOn, "ExitWindows 0x4 reason 0x0", kPrivOff}));
+        EXPECT_EQ(rig.journal, (std::vector<std::string>{kPrivOn, "ExitWindowsEx 0x4 reason 0x0", kPrivOff}));
     }
 }
 
@@ -270,14 +270,14 @@ TEST(ActionExecutor, RestartNowAndShutdownNow) {
         TPowerVersion version;
         std::vector<std::string> calls;
     } cases[] = {
-        {"restart yes", true, 6, false, kWin8On, {restartQuestion, kPrivOn, "ExitWindows 0x6 reason 0x0", kPrivOff}},
+        {"restart yes", true, 6, false, kWin8On, {restartQuestion, kPrivOn, "ExitWindowsEx 0x6 reason 0x0", kPrivOff}},
         {"shutdown yes, Windows 8", false, 6, false, kWin8On,
-         {shutdownQuestion, kPrivOn, "ExitWindows 0x5 reason 0x0", kPrivOff}},
-        {"shutdown yes, early", false, 6, false, kWin2000, {shutdownQuestion, "ExitWindows 0x5 reason 0x20"}},
+         {shutdownQuestion, kPrivOn, "ExitWindowsEx 0x5 reason 0x0", kPrivOff}},
+        {"shutdown yes, early", false, 6, false, kWin2000, {shutdownQuestion, "ExitWindowsEx 0x5 reason 0x20"}},
         {"restart no", true, 7, false, kWin8On, {restartQuestion}},
         {"shutdown while the box animates", false, 0, false, kWin8On, {shutdownQuestion}},
         {"restart refused", true, 6, true, kWin8On,
-         {restartQuestion, kPrivOn, "ExitWindows 0x6 reason 0x0", kPrivOff, kErrorBox}},
+         {restartQuestion, kPrivOn, "ExitWindowsEx 0x6 reason 0x0", kPrivOff, kErrorBox}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
