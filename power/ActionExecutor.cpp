@@ -100,7 +100,11 @@ TActionOutcome TActionExecutor::Refuse() {
 }
 
 void TActionExecutor::ShowLastError() {
-    FHost.MsgDlg(FHost.GetLangText(L"Translation", L"Error", L"Error"), FLastError, IPowerUi::TIcon::Error,
+    // Some refusals come without a reason from the system.
+    std::wstring text = !FLastError.empty()
+                            ? FLastError
+                            : FHost.GetLangText(L"Message", L"ActionRefused", L"The system refused the request.");
+    FHost.MsgDlg(FHost.GetLangText(L"Translation", L"Error", L"Error"), text, IPowerUi::TIcon::Error,
                  IPowerUi::TButtons::Ok);
 }
 

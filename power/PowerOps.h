@@ -41,7 +41,8 @@ public:
     // Ends the own process at once with exit code 0: no window is closed and
     // nothing is saved. Does not return on Windows.
     virtual void EndOwnProcess() = 0;
-    // The system's message text for the last call above that failed.
+    // The system's message text for the last call above that failed; empty when
+    // the system gave no reason.
     virtual std::wstring LastErrorText() = 0;
 };
 
@@ -64,6 +65,6 @@ private:
 };
 
 // The system's text for an error code, without the trailing line break;
-// "Error N" when the system has none.
+// "Error N" when the system has none, empty for code 0.
 std::wstring SystemErrorText(uint32_t code);
 #endif

@@ -51,7 +51,9 @@ TEST(PowerVersion, XPOrLater) {
         bool expected;
     } cases[] = {{0, 0, false}, {4, 90, false}, {5, 0, false}, {5, 1, true},
                  {5, 2, true},  {6, 0, true},   {6, 2, true},  {10, 0, true}};
-    for (const auto& c : cases) EXPECT_EQ(IsXPOrLaterVersion(c.major, c.minor), c.expected) << c.major << "." << c.minor;
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsXPOrLaterVersion(c.major, c.minor), c.expected) << c.major << "." << c.minor;
+    }
 }
 
 TEST(ActionExecutor, ExitFlagsPerActionAndVersion) {
@@ -225,6 +227,16 @@ TEST(ActionExecutor, RefusedRequestKeepsTheProcessAndShowsWhy) {
         // What StopTask (false) makes of the task is the window's business.
         EXPECT_EQ(rig.host.Task.at, kFireMoment);
     }
+}
+
+TEST(ActionExecutor, RefusalWithoutAReason) {
+    TRig rig(ArmedTask(cssleep, stFromnow), kWin8On);
+    rig.ops.SuspendAnswer = false;
+    rig.ops.ErrorText = L"";
+    EXPECT_EQ(rig.executor.DoShutAction(), TActionOutcome::Refused);
+    EXPECT_EQ(rig.journal.back(),
+              "MsgDlg [Translation/Error] Error | [Message/ActionRefused] The system refused the request. | error "
+              "| OK");
 }
 
 TEST(ActionExecutor, ExitWindowsAsAnswersTheOs) {

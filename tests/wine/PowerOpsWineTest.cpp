@@ -63,6 +63,7 @@ TEST(PowerOpsWine, SystemErrorText) {
     EXPECT_NE(denied.back(), L'\n');
     EXPECT_NE(denied.back(), L'\r');
     EXPECT_EQ(SystemErrorText(0x2BADF00Du), L"Error 732819469");
+    EXPECT_EQ(SystemErrorText(ERROR_SUCCESS), L"") << "no reason rather than \"completed successfully\"";
 }
 
 // Dropping the system-required state before hibernating keeps only ES_CONTINUOUS.
