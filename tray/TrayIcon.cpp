@@ -7,14 +7,23 @@ namespace {
 bool IsHighSurrogate(uint32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+// Where wchar_t is 32 bits wide a character beyond the BMP takes two units.
+template <typename Char>
+size_t Utf16Width(Char c) {
+    if constexpr (sizeof(Char) > 2) {
+        return static_cast<uint32_t>(c) > 0xFFFF ? 2 : 1;
+    } else {
+        return 1;
+    }
+}
+
 }  // namespace
 
 std::wstring CutToUtf16Units(std::wstring_view text, size_t maxUnits) {
     size_t units = 0;
     size_t kept = 0;
     for (; kept < text.size(); ++kept) {
-        // Where wchar_t is 32 bits wide a character beyond the BMP takes two units.
-        size_t width = static_cast<uint32_t>(text[kept]) > 0xFFFF ? 2 : 1;
+        size_t width = Utf16Width(text[kept]);
         if (units + width > maxUnits) break;
         units += width;
     }
