@@ -77,6 +77,7 @@ protected:
             return static_cast<LRESULT>(FTarget->TrayWndProc(msg, wParam, lParam));
         } catch (...) {
             // An event handler failed; the window procedure goes on.
+            OutputDebugStringW(L"Dormero: a tray icon event handler failed\n");
             return 0;
         }
     }
@@ -88,6 +89,8 @@ private:
 
 class TWinTrayShell : public ITrayShell {
 public:
+    ~TWinTrayShell() override { DestroyHiddenWindow(); }
+
     uintptr_t CreateHiddenWindow(ITrayWindowTarget& target) override {
         auto window = std::make_unique<TTrayWindow>();
         if (!window->Create(target)) return 0;

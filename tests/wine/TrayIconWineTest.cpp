@@ -113,6 +113,9 @@ TEST_F(TrayIconWine, AddModifyTipAndDelete) {
     Icon->ShowBalloonHint();
     EXPECT_EQ(Calls.back().Message, nmModify);
     EXPECT_TRUE(Calls.back().Result);
+    // Wine never reports the balloon's end itself; the shell's callback is played here.
+    SendMessageW(Window(), WM_USER + 1, Icon->Data().uID, NIN_BALLOONTIMEOUT);
+    EXPECT_EQ(Icon->Data().uFlags & NIF_INFO, 0u);
 
     Icon->SetVisible(false);
     EXPECT_FALSE(Icon->Visible());
