@@ -1,0 +1,223 @@
+#pragma once
+// The main window: the schedule editor, arming and the tick, the status line,
+// and the window's life (hiding into the notification area, closing, the
+// window messages). Written against the kit's models; the OS comes in through
+// IMainWindowOs and the other subsystems through TMainWindowDeps.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "QorUI/QorForms.h"
+#include "engine/ScheduleEditor.h"
+#include "engine/StatusLine.h"
+#include "engine/TaskTick.h"
+#include "power/ActionExecutor.h"
+#include "settings/Config.h"
+
+class TOrvaTrayIcon;
+
+// Window messages of the main window.
+enum : unsigned {
+    WM_EDITOR_CHANGED = 0x401,
+    WM_HANDOVER = 0x4EA,
+    WM_BRING_TO_FRONT = 0x809,
+    WM_END_AT_ONCE = 0x80E,
+    WM_NEWS_ARRIVED = 0xD93,
+    WM_SUPPORT_COUNT = 0xD94,
+    WM_QUERYENDSESSION_ = 0x11,
+    WM_TIMECHANGE_ = 0x1E,
+    WM_POWERBROADCAST_ = 0x218,
+};
+constexpr uintptr_t kPbtApmResumeAutomatic = 18;
+
+// What the main window asks of the system beyond the power operations.
+class IMainWindowOs {
+public:
+    virtual ~IMainWindowOs() = default;
+    virtual TDateTime Now() = 0;
+    virtual uint32_t TickCount() = 0;
+    // The tick of the last user input; the current tick when the system cannot say.
+    virtual uint32_t LastInputTick() = 0;
+    virtual TFormatSettings Formats() = 0;
+    // The desktop shell is up, so the notification area can take an icon.
+    virtual bool IsDesktopShellVisible() = 0;
+    // Brings the realised window in front of all others.
+    virtual void BringToFront() = 0;
+    // Sends 0x80E to a window of class "TFrmKXMain", if one exists.
+    virtual void NotifyCompanionWindow() = 0;
+};
+
+// What the reminder window is asked and what it answered.
+struct TNoticeRequest {
+    int64_t Seconds = 0;
+    TShutAction Act = csShutdown;
+    bool ShowCancelDaily = false;  // daily, weekly and monthly tasks only
+    bool ProtectionOn = false;
+};
+struct TNoticeAnswer {
+    int Result = nrNoChoice;
+    bool CancelAll = false;  // "Cancel Daily" was checked
+    int LaterMinutes = 0;
+};
+
+struct TMainWindowDeps {
+    IMainWindowOs* Os = nullptr;
+    IPowerOps* Power = nullptr;
+    TPowerVersion PowerVersion;
+    TConfigStore* Store = nullptr;  // none: nothing is read or written
+    IFileStore* Files = nullptr;    // where the data folder is looked for
+    TLangLookup Lang;
+    // Creates (true) or deletes (false) the logon task; also sets Config.AutoRun.
+    std::function<void(TConfig&, bool)> RegisterSystemTask;
+    TOrvaTrayIcon* Tray = nullptr;
+    // The reminder window, shown modally.
+    std::function<TNoticeAnswer(const TNoticeRequest&)> RunNotice;
+    // The password prompt with its hint; true when the right password was typed.
+    std::function<bool(const std::wstring& hint)> AskPassword;
+    // The background tip; answers the state of "Do not prompt in the future".
+    std::function<bool()> ShowFutureTip;
+    // The program's own folder and the application-data folder, with trailing backslashes.
+    std::wstring ExeFolder, AppDataFolder;
+    bool StartHidden = false;     // the first argument was "-a"
+    bool SleepAvailable = true;   // Windows Vista or later
+};
+
+class TFrmASMain : public TQorDDForm, private ITickHost, private INoticeHost {
+public:
+    explicit TFrmASMain(TMainWindowDeps deps);
+    ~TFrmASMain() override;
+
+    // The window's creation steps: settings, editor, re-arming a saved task.
+    void FormCreate();
+
+    TConfig Config;
+    TShutDownTask TaskInfo;
+    std::wstring FLastError;
+    bool NeedHide = false;
+
+    // Controls, by their fixed names.
+    TQorPanel *QorPanel1, *OrvaPanel1, *OrvaPanel2, *pnlSpecial, *pnlFromnow, *pnlIdle, *pnlDaily, *fxpnl1;
+    TQorAdvLabel* lblShutinfo;
+    TQorImage* imgLogo;
+    TQorCheckBox *RbShutdown, *Rbreboot, *rbloginoff, *rbHibernation, *rbsleep, *rblock;
+    TQorCheckBox *ckspecial, *ckfromnow, *ckdaily, *ckIdle, *ckweekly, *ckmonthly;
+    TQorDateTimePicker *pkspecialdata, *pkspecialtime, *pkdaily;
+    TQorComboBox *cbbtime, *cbbtime1, *cbbweekly;
+    TQorUpDown *edtfrmh, *edtfrmm, *edtidleh, *edtidlem;
+    TQorLabel *lblfrmh, *lblfrmm, *lblidleh, *lblidlem;
+    TQorCheckBox* ckremind;
+    TQorEdit* edtTime;
+    TQorLabel* QorLabel1;
+    TQorCheckBox* ckPsw;
+    TQorEdit* edtPsw;
+    TQorButton* btnstart;
+    TQorLabel* lblcurtime;
+    TQorTimer *tmr1, *Timer1;
+    TQorMsgBox* wsmsgbx1;
+
+    // The editor.
+    TShutTime ReadTimeCase() const;
+    TShutAction ReadAction() const;
+    void ckspecialClick();
+    void UpdateControls();
+    void FillWeekdayList();
+    void FillMonthDayList();
+    void InitTimeControls();
+    bool CheckTask();
+
+    // Arming and the tick.
+    void btnstartClick();
+    bool StartTask();
+    void StopTask(bool cancel) override;
+    void UpdateTaskButtons(bool enable);
+    void tmr1Timer();
+    void ShowNotice(int64_t seconds) override;
+    bool IsArmed() override { return tmr1->Enabled(); }
+
+    // The status line and the tray hint.
+    void ShowTaskInfo() override;
+    std::wstring GetTrayHint();
+    void trycn1MouseMove();
+
+    // The window's life.
+    void FormShow();
+    void Timer1Timer();
+    void HideToTray();
+    void ShowMainWindow();
+    void ExitProgram();
+    void FormDestroy();
+    bool ProtectionOn() const;
+
+    // The moment of the last run of a repeating task, so that a clock set back
+    // does not run it twice.
+    TDateTime LastRunAt() const { return FLastRunAt; }
+
+private:
+    void BuildControls();
+    void BindEvents();
+    void OnEditorChanged();
+    void DoShutAction() override;
+    bool HandleMessage(unsigned msg, uintptr_t wParam, intptr_t lParam, intptr_t& result);
+    void RecomputeAfterClockChange(bool stopOnRefusal);
+    void SetDayListText();
+    void SyncAmPm(TQorDateTimePicker& picker, TQorComboBox& list);
+    void AmPmListChanged(TQorDateTimePicker& picker, TQorComboBox& list);
+    TEditorValues EditorValues() const;
+    std::wstring Lang(const std::wstring& section, const std::wstring& key, const std::wstring& def) const;
+    void SaveConfig();
+    int MessageBox(const std::wstring& captionKey, const std::wstring& captionDefault, const std::wstring& text,
+                   TMsgDlgType type, TMsgDlgButtons buttons);
+
+    // ITickHost
+    TDateTime Now() override { return FDeps.Os->Now(); }
+    uint32_t TickCount() override { return FDeps.Os->TickCount(); }
+    uint32_t LastInputTick() override { return FDeps.Os->LastInputTick(); }
+    int ReminderLeadMinutes() override { return Config.RemberTime; }
+    bool ReminderChecked() override { return ckremind->Checked(); }
+
+    // What the power actions and the settings file see of this window.
+    class TActionHost : public IActionHost {
+    public:
+        explicit TActionHost(TFrmASMain& form) : F(form) {}
+        TShutDownTask& TaskInfo() override { return F.TaskInfo; }
+        TDateTime Now() override { return F.Now(); }
+        void StopTask(bool cancel) override { F.StopTask(cancel); }
+        std::wstring GetLangText(const std::wstring& section, const std::wstring& key,
+                                 const std::wstring& englishDefault) override {
+            return F.Lang(section, key, englishDefault);
+        }
+        int MsgDlg(const std::wstring& title, const std::wstring& msg, TIcon icon, TButtons buttons) override;
+
+    private:
+        TFrmASMain& F;
+    };
+    class TEditorControls : public IConfigControls {
+    public:
+        explicit TEditorControls(const TFrmASMain& form) : F(form) {}
+        TTime DailyTime() const override { return F.pkdaily->Time(); }
+        std::wstring FromHours() const override { return F.edtfrmh->Text(); }
+        std::wstring FromMinutes() const override { return F.edtfrmm->Text(); }
+        std::wstring IdleHours() const override { return F.edtidleh->Text(); }
+        std::wstring IdleMinutes() const override { return F.edtidlem->Text(); }
+        TDateTime SpecialDate() const override { return F.pkspecialdata->Date(); }
+        TDateTime SpecialTime() const override { return F.pkspecialtime->DateTime(); }
+        bool RemindChecked() const override { return F.ckremind->Checked(); }
+        int ReadAction() const override { return F.ReadAction(); }
+
+    private:
+        const TFrmASMain& F;
+    };
+
+    TMainWindowDeps FDeps;
+    TActionHost FActionHost{*this};
+    TEditorControls FEditorControls{*this};
+    std::unique_ptr<TActionExecutor> FExecutor;
+    TQorColorManager FColors;
+    TQorSkinManager FSkins;
+    TQorCaptionHintManager FCaptions;
+    std::vector<TTextRun> FStatusRuns;
+    bool FInit = true;
+    bool FInEditor = false;
+    TDateTime FLastRunAt = 0;
+};

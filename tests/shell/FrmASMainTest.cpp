@@ -1,0 +1,353 @@
+// The main window on the headless kit: arming through its controls, the tick,
+// the reminder, cancelling, re-arming a saved task, closing while armed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "shell/FrmASMain.h"
+#include "tests/QorUI/QorScriptedHost.h"
+#include "tests/fakes/FakePowerOps.h"
+#include "tests/settings/SettingsFakes.h"
+
+namespace {
+
+struct FakeMainOs : IMainWindowOs {
+    TQorScriptedHost* host = nullptr;
+    TDateTime start = EncodeDate(2026, 12, 13) + EncodeTime(12, 0, 0);
+    TDateTime shift = 0;  // a clock set forward or back
+    uint32_t lastInput = 0;
+    TFormatSettings formats = GermanFormats();
+    int broughtToFront = 0, companionNotified = 0;
+
+    TDateTime Now() override { return start + shift + host->Now() / MSecsPerDay; }
+    uint32_t TickCount() override { return static_cast<uint32_t>(host->Now()); }
+    uint32_t LastInputTick() override { return lastInput; }
+    TFormatSettings Formats() override { return formats; }
+    bool IsDesktopShellVisible() override { return true; }
+    void BringToFront() override { ++broughtToFront; }
+    void NotifyCompanionWindow() override { ++companionNotified; }
+};
+
+class MainWindow : public testing::Test {
+protected:
+    TQorScriptedHost host;
+    FakeMainOs os;
+    TJournal journal;
+    TFakePowerOps power{journal};
+    TMemoryFileStore files;
+    TLatin1Converter codePage;
+    TFakeLocale locale;
+    TFakeProtector protector;
+    TFakeLanguage language;
+    TFakeGuids guids;
+    TFakeReport report;
+    std::unique_ptr<TConfigStore> store;
+    std::vector<bool> registrations;
+    std::vector<TNoticeRequest> notices;
+    std::function<TNoticeAnswer(const TNoticeRequest&)> noticeAnswer;
+    std::vector<std::wstring> passwordPrompts;
+    bool passwordAnswer = false;
+
+    void SetUp() override {
+        os.host = &host;
+        locale.Settings = os.formats;
+        TConfigSeams seams;
+        seams.Files = &files;
+        seams.CodePage = &codePage;
+        seams.Locale = &locale;
+        seams.Protector = &protector;
+        seams.Language = &language;
+        seams.Guids = &guids;
+        seams.Report = &report;
+        seams.Now = [this] { return os.Now(); };
+        store = std::make_unique<TConfigStore>(seams);
+    }
+
+    std::unique_ptr<TFrmASMain> Create(bool startHidden = false) {
+        TMainWindowDeps deps;
+        deps.Os = &os;
+        deps.Power = &power;
+        deps.PowerVersion = {true, true};
+        deps.Store = store.get();
+        deps.Files = &files;
+        deps.Lang = [](const std::wstring&, const std::wstring&, const std::wstring& d) { return d; };
+        deps.RegisterSystemTask = [this](TConfig& config, bool on) {
+            registrations.push_back(on);
+            config.AutoRun = on;
+        };
+        deps.RunNotice = [this](const TNoticeRequest& r) {
+            notices.push_back(r);
+            return noticeAnswer ? noticeAnswer(r) : TNoticeAnswer{};
+        };
+        deps.AskPassword = [this](const std::wstring& hint) {
+            passwordPrompts.push_back(hint);
+            return passwordAnswer;
+        };
+        deps.ShowFutureTip = [] { return true; };
+        deps.ExeFolder = L"C:\\Dormero\\";
+        deps.AppDataFolder = L"C:\\Users\\me\\AppData\\Roaming\\";
+        deps.StartHidden = startHidden;
+        auto form = std::make_unique<TFrmASMain>(std::move(deps));
+        form->FormCreate();
+        form->Show();
+        host.ProcessMessages();
+        return form;
+    }
+
+    int Count(const std::string& prefix) const {
+        return static_cast<int>(std::count_if(journal.begin(), journal.end(),
+                                              [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+    }
+    const std::string* ConfigText() const {
+        for (const auto& [path, bytes] : files.Files) {
+            if (path.size() >= 10 && path.substr(path.size() - 10) == L"config.ini") return &bytes;
+        }
+        return nullptr;
+    }
+    static bool Contains(const std::string& utf16le, const char* ascii) {
+        std::string wide;
+        for (const char* p = ascii; *p; ++p) {
+            wide.push_back(*p);
+            wide.push_back('\0');
+        }
+        return utf16le.find(wide) != std::string::npos;
+    }
+};
+
+TEST_F(MainWindow, CountdownArmedThroughTheControlsFiresOnItsSecond) {
+    auto form = Create();
+    form->RbShutdown->Click();
+    form->ckfromnow->Click();
+    form->edtfrmh->SetPosition(0);
+    form->edtfrmm->SetPosition(1);
+    form->ckremind->SetChecked(false);
+    host.ProcessMessages();
+
+    form->btnstart->Click();
+    ASSERT_TRUE(form->Config.started);
+    EXPECT_TRUE(form->tmr1->Enabled());
+    EXPECT_FALSE(form->Visible()) << "armed: the window waits in the notification area";
+    EXPECT_EQ(form->btnstart->Caption(), L"Cancel Task");
+    EXPECT_FALSE(form->ckfromnow->IsEnabled());
+    EXPECT_EQ(Count("SetThreadExecutionState 0x80000001"), 1);
+    const std::string* saved = ConfigText();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(Contains(*saved, "started=1"));
+    EXPECT_TRUE(registrations.empty()) << "a countdown needs no logon task";
+
+    host.Advance(59 * 1000);
+    EXPECT_EQ(Count("ExitWindowsEx"), 0);
+    host.Advance(1000);
+    EXPECT_EQ(Count("ExitWindowsEx"), 1) << "the 60th tick fires";
+    EXPECT_EQ(Count("EndOwnProcess"), 1);
+}
+
+TEST_F(MainWindow, ReminderComesOnceWithTheSecondsLeftAndPostponeMovesTheMoment) {
+    auto form = Create();
+    form->ckfromnow->Click();
+    form->edtfrmh->SetPosition(0);
+    form->edtfrmm->SetPosition(2);
+    form->ckremind->SetChecked(true);
+    form->edtTime->SetCaption(L"5");
+    noticeAnswer = [](const TNoticeRequest&) { return TNoticeAnswer{nrPostpone, false, 10}; };
+    form->btnstartClick();
+    host.Advance(1000);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].Seconds, 119);
+    EXPECT_FALSE(notices[0].ShowCancelDaily);
+    EXPECT_EQ(form->TaskInfo.AfterTime, 119 + 600);
+    EXPECT_TRUE(form->TaskInfo.HintMe);
+}
+
+TEST_F(MainWindow, CancelInTheReminderStopsTheCountdownBeforeItFires) {
+    auto form = Create();
+    form->ckfromnow->Click();
+    form->edtfrmh->SetPosition(0);
+    form->edtfrmm->SetPosition(0);
+    form->ckremind->SetChecked(true);
+    noticeAnswer = [](const TNoticeRequest&) { return TNoticeAnswer{nrCancel, false, 0}; };
+    form->btnstartClick();
+    host.Advance(1000);
+    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_EQ(Count("ExitWindowsEx"), 0);
+    EXPECT_FALSE(form->Config.started);
+    EXPECT_FALSE(form->tmr1->Enabled());
+}
+
+TEST_F(MainWindow, DailyTaskRegistersTheLogonTaskAndIsReArmedAtTheNextStart) {
+    {
+        auto form = Create();
+        form->rblock->Click();
+        form->ckdaily->Click();
+        form->pkdaily->SetDateTime(EncodeTime(22, 0, 0));
+        form->btnstartClick();
+        ASSERT_TRUE(form->Config.started);
+        EXPECT_EQ(registrations, std::vector<bool>{true});
+        EXPECT_NEAR(form->TaskInfo.at, EncodeDate(2026, 12, 13) + EncodeTime(22, 0, 0), 1e-6);
+        form->FormDestroy();
+    }
+    registrations.clear();
+    int writes = files.Writes;
+    journal.clear();
+    auto again = Create(true);
+    EXPECT_TRUE(again->Config.started);
+    EXPECT_TRUE(again->tmr1->Enabled());
+    EXPECT_TRUE(again->ckdaily->Checked());
+    EXPECT_TRUE(again->rblock->Checked());
+    EXPECT_NEAR(again->TaskInfo.at, EncodeDate(2026, 12, 13) + EncodeTime(22, 0, 0), 1e-6);
+    EXPECT_EQ(files.Writes, writes) << "re-arming at start saves nothing";
+    EXPECT_TRUE(registrations.empty()) << "nor registers the logon task again";
+    EXPECT_EQ(Count("SetThreadExecutionState"), 0);
+}
+
+TEST_F(MainWindow, CountdownIsNotReArmedAtTheNextStart) {
+    {
+        auto form = Create();
+        form->ckfromnow->Click();
+        form->edtfrmm->SetPosition(30);
+        form->btnstartClick();
+        ASSERT_TRUE(form->Config.started);
+        form->FormDestroy();
+    }
+    auto again = Create();
+    EXPECT_FALSE(again->Config.started);
+    EXPECT_FALSE(again->tmr1->Enabled());
+}
+
+TEST_F(MainWindow, CancelAsksAndDeletesTheLogonTask) {
+    auto form = Create();
+    form->ckdaily->Click();
+    form->btnstartClick();
+    ASSERT_TRUE(form->Config.started);
+    host.Answer([](TQorForm& box) { EXPECT_TRUE(TQorScriptedHost::PressButton(box, L"No")); });
+    form->btnstartClick();
+    EXPECT_TRUE(form->Config.started) << "No keeps the task";
+    host.Answer([](TQorForm& box) { EXPECT_TRUE(TQorScriptedHost::PressButton(box, L"Yes")); });
+    form->btnstartClick();
+    EXPECT_FALSE(form->Config.started);
+    EXPECT_EQ(registrations, (std::vector<bool>{true, false}));
+    EXPECT_EQ(form->btnstart->Caption(), L"Start Task");
+    EXPECT_TRUE(form->ckdaily->IsEnabled());
+}
+
+TEST_F(MainWindow, PasswordGuardsCancelling) {
+    auto form = Create();
+    form->ckdaily->Click();
+    form->ckPsw->SetChecked(true);
+    ASSERT_TRUE(form->edtPsw->Visible());
+    form->edtPsw->UserReplaceText(L"Secret");
+    EXPECT_EQ(form->Config.Psw, L"Secret");
+    form->btnstartClick();
+    ASSERT_TRUE(form->Config.started);
+    EXPECT_FALSE(form->edtPsw->Visible());
+    EXPECT_FALSE(form->ckPsw->IsEnabled());
+
+    passwordAnswer = false;
+    form->btnstartClick();
+    EXPECT_EQ(passwordPrompts.size(), 1u);
+    EXPECT_TRUE(form->Config.started);
+    passwordAnswer = true;
+    form->btnstartClick();
+    EXPECT_FALSE(form->Config.started);
+    EXPECT_TRUE(form->ckPsw->IsEnabled());
+}
+
+TEST_F(MainWindow, ProtectionWithoutAPasswordRefusesToArm) {
+    auto form = Create();
+    form->ckdaily->Click();
+    form->ckPsw->SetChecked(true);
+    host.Answer([](TQorForm& box) { EXPECT_TRUE(TQorScriptedHost::PressButton(box, L"Ok")); });
+    form->btnstartClick();
+    EXPECT_FALSE(form->Config.started);
+    ASSERT_FALSE(host.DialogCaptions.empty());
+}
+
+TEST_F(MainWindow, RefusedEditorShowsTheErrorAndArmsNothing) {
+    auto form = Create();
+    form->ckspecial->Click();
+    form->pkspecialdata->SetDateTime(EncodeDate(2026, 12, 12));
+    std::wstring shown;
+    host.Answer([&](TQorForm& box) {
+        if (auto* msg = dynamic_cast<TQorMsgForm*>(&box)) shown = msg->MessageLabel().Caption();
+        TQorScriptedHost::PressButton(box, L"Ok");
+    });
+    form->btnstartClick();
+    EXPECT_FALSE(form->Config.started);
+    EXPECT_EQ(shown, L"The Date is less than the current Date.");
+}
+
+TEST_F(MainWindow, ClosingWhileArmedOnlyHides) {
+    auto form = Create();
+    form->ckdaily->Click();
+    form->btnstartClick();
+    form->Show();
+    form->Close();
+    EXPECT_FALSE(form->Visible());
+    EXPECT_TRUE(form->tmr1->Enabled());
+    // A second start hands over: the window comes back in front.
+    form->Perform(WM_HANDOVER);
+    EXPECT_TRUE(form->Visible());
+    EXPECT_EQ(os.broughtToFront, 1);
+}
+
+TEST_F(MainWindow, ClockChangeStopsAOneTimeTaskNowInThePast) {
+    auto form = Create();
+    form->ckspecial->Click();
+    form->pkspecialdata->SetDateTime(EncodeDate(2026, 12, 13));
+    form->pkspecialtime->SetDateTime(EncodeTime(13, 0, 0));
+    form->btnstartClick();
+    ASSERT_TRUE(form->tmr1->Enabled());
+    os.shift = 2.0 / 24;  // the clock jumps to 14:00
+    form->Perform(WM_TIMECHANGE_);
+    EXPECT_FALSE(form->tmr1->Enabled());
+    EXPECT_TRUE(form->ckspecial->IsEnabled()) << "the editor is usable again";
+    host.Advance(5000);
+    EXPECT_EQ(Count("ExitWindowsEx"), 0);
+}
+
+TEST_F(MainWindow, ClockSetBackAfterARunDoesNotRunTheDailyTaskTwice) {
+    auto form = Create();
+    form->rblock->Click();  // the program stays alive after a lock
+    form->ckdaily->Click();
+    form->pkdaily->SetDateTime(EncodeTime(12, 0, 30));
+    form->btnstartClick();
+    host.Advance(31 * 1000);
+    EXPECT_EQ(Count("LockWorkStation"), 1);
+    os.shift = -60.0 / SecsPerDay;
+    form->Perform(WM_TIMECHANGE_);
+    host.Advance(120 * 1000);
+    EXPECT_EQ(Count("LockWorkStation"), 1);
+    EXPECT_NEAR(form->TaskInfo.at, EncodeDate(2026, 12, 14) + EncodeTime(12, 0, 30), 1e-6);
+}
+
+TEST_F(MainWindow, StatusLineFollowsTheEditor) {
+    auto form = Create();
+    form->RbShutdown->Click();
+    form->ckdaily->Click();
+    form->pkdaily->SetDateTime(EncodeTime(22, 0, 0));
+    host.ProcessMessages();
+    EXPECT_EQ(form->lblShutinfo->Text(), L"Your PC will shut down at 22:00:00 every day.");
+    ASSERT_EQ(form->lblShutinfo->Runs().size(), 5u);
+    EXPECT_EQ(form->lblShutinfo->Runs()[1].StyleIndex, 1);
+    EXPECT_EQ(form->lblShutinfo->Runs()[3].StyleIndex, 2);
+
+    form->ckweekly->Click();
+    host.ProcessMessages();
+    EXPECT_TRUE(form->cbbweekly->Visible());
+    EXPECT_EQ(form->cbbweekly->Text(), L"Sun");
+    EXPECT_EQ(form->lblShutinfo->Text(), L"Your PC will shut down at 22:00:00 every week Sun.");
+}
+
+TEST_F(MainWindow, ExitWhileArmedAsksFirst) {
+    auto form = Create();
+    form->ckdaily->Click();
+    form->btnstartClick();
+    host.Answer([](TQorForm& box) { TQorScriptedHost::PressButton(box, L"No"); });
+    form->ExitProgram();
+    EXPECT_EQ(Count("EndOwnProcess"), 0);
+    host.Answer([](TQorForm& box) { TQorScriptedHost::PressButton(box, L"Yes"); });
+    form->ExitProgram();
+    EXPECT_EQ(Count("EndOwnProcess"), 1);
+}
+
+}  // namespace
