@@ -152,7 +152,7 @@ void TFrmASMain::BuildControls() {
 }
 
 void TFrmASMain::BindEvents() {
-    auto editorChanged = [this](TQorComponent*) { PostMessage(WM_EDITOR_CHANGED); };
+    auto editorChanged = [this](TQorComponent*) { PostEditorChanged(); };
     auto actionClick = [this](TQorComponent*) {
         TaskInfo.Action = ReadAction();
         ShowTaskInfo();
@@ -328,7 +328,7 @@ void TFrmASMain::SyncAmPm(TQorDateTimePicker& picker, TQorComboBox& list) {
 void TFrmASMain::AmPmListChanged(TQorDateTimePicker& picker, TQorComboBox& list) {
     int index = list.ItemIndex();
     if ((index == 0 && !picker.IsAM()) || (index == 1 && picker.IsAM())) picker.ChangeAM();
-    PostMessage(WM_EDITOR_CHANGED);
+    PostEditorChanged();
 }
 
 void TFrmASMain::InitTimeControls() {
@@ -390,6 +390,10 @@ bool TFrmASMain::CheckTask() {
     return CheckTaskValues(TaskInfo, EditorValues(), Now(), FDeps.Lang, FLastError);
 }
 
+void TFrmASMain::PostEditorChanged() {
+    if (IQorHost* host = QorApplication().Host) host->PostFormMessage(*this, WM_EDITOR_CHANGED, 0, 0);
+}
+
 void TFrmASMain::OnEditorChanged() {
     // While a task is armed the editor is locked; its values stay those of the task.
     if (!Config.started || !tmr1->Enabled()) CheckTask();
@@ -400,7 +404,7 @@ void TFrmASMain::OnEditorChanged() {
 
 bool TFrmASMain::ProtectionOn() const { return IsProtectionOn(Config.enabPsw, Config.Psw); }
 
-int TFrmASMain::MessageBox(const std::wstring& captionKey, const std::wstring& captionDefault,
+int TFrmASMain::ShowBox(const std::wstring& captionKey, const std::wstring& captionDefault,
                            const std::wstring& text, TMsgDlgType type, TMsgDlgButtons buttons) {
     return wsmsgbx1->MsgDlg(Lang(L"Translation", captionKey, captionDefault), text, type, buttons);
 }
@@ -408,18 +412,18 @@ int TFrmASMain::MessageBox(const std::wstring& captionKey, const std::wstring& c
 void TFrmASMain::btnstartClick() {
     if (!Config.started) {
         if (!CheckTask()) {
-            MessageBox(L"Error", L"Error", FLastError, TMsgDlgType::mtError, mbOK);
+            ShowBox(L"Error", L"Error", FLastError, TMsgDlgType::mtError, mbOK);
             return;
         }
         if (Config.enabPsw && Config.Psw.empty()) {
-            MessageBox(L"Information", L"Information",
+            ShowBox(L"Information", L"Information",
                        Lang(L"AutoShutDown", L"PswNotSet", L"You have not set a password yet and cannot start the task"),
                        TMsgDlgType::mtInformation, mbOK);
             return;
         }
         if (Config.ShowFuture && FDeps.ShowFutureTip) Config.ShowFuture = !FDeps.ShowFutureTip();
         if (!StartTask()) {
-            MessageBox(L"Error", L"Error", FLastError, TMsgDlgType::mtError, mbOK);
+            ShowBox(L"Error", L"Error", FLastError, TMsgDlgType::mtError, mbOK);
             return;
         }
         if (IsRepeatingKind(TaskInfo.IsAt) && FDeps.RegisterSystemTask) FDeps.RegisterSystemTask(Config, true);
@@ -435,7 +439,7 @@ void TFrmASMain::btnstartClick() {
         if (FDeps.AskPassword && FDeps.AskPassword(hint)) StopTask(true);
         return;
     }
-    int answer = MessageBox(L"Confirm", L"Confirm",
+    int answer = ShowBox(L"Confirm", L"Confirm",
                             Lang(L"AutoShutDown", L"CancelTask", L"Are your Sure Cancel Current Task?"),
                             TMsgDlgType::mtConfirmation, mbYes | mbNo);
     if (answer == mrYes) StopTask(true);
@@ -658,7 +662,7 @@ void TFrmASMain::ExitProgram() {
                                      L"The task is running, please enter the password to exit the program.");
             if (!FDeps.AskPassword || !FDeps.AskPassword(hint)) return;
         } else {
-            int answer = MessageBox(L"Confirm", L"Confirm",
+            int answer = ShowBox(L"Confirm", L"Confirm",
                                     Lang(L"AutoShutDown", L"TaskRunning", L"The task is running, do you want to exit now?"),
                                     TMsgDlgType::mtConfirmation, mbYes | mbNo);
             if (answer != mrYes) return;

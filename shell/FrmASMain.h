@@ -157,6 +157,8 @@ private:
     void BuildControls();
     void BindEvents();
     void OnEditorChanged();
+    // Posts 0x401 to this window: the editor's change is handled after the current event.
+    void PostEditorChanged();
     void DoShutAction() override;
     bool HandleMessage(unsigned msg, uintptr_t wParam, intptr_t lParam, intptr_t& result);
     void RecomputeAfterClockChange(bool stopOnRefusal);
@@ -166,7 +168,7 @@ private:
     TEditorValues EditorValues() const;
     std::wstring Lang(const std::wstring& section, const std::wstring& key, const std::wstring& def) const;
     void SaveConfig();
-    int MessageBox(const std::wstring& captionKey, const std::wstring& captionDefault, const std::wstring& text,
+    int ShowBox(const std::wstring& captionKey, const std::wstring& captionDefault, const std::wstring& text,
                    TMsgDlgType type, TMsgDlgButtons buttons);
 
     // ITickHost

@@ -1,0 +1,32 @@
+#include "shell/MainWindowOs_win.h"
+
+TDateTime LocalNow() {
+    SYSTEMTIME st;
+    GetLocalTime(&st);
+    return EncodeDate(st.wYear, st.wMonth, st.wDay) + EncodeTime(st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
+}
+
+uint32_t TWinMainWindowOs::LastInputTick() {
+    LASTINPUTINFO info{};
+    info.cbSize = sizeof(info);
+    // Without an answer the idle time reads 0 for this tick.
+    return GetLastInputInfo(&info) ? info.dwTime : GetTickCount();
+}
+
+bool TWinMainWindowOs::IsDesktopShellVisible() {
+    HWND shell = FindWindowW(L"progman", nullptr);
+    return shell && IsWindowVisible(shell);
+}
+
+void TWinMainWindowOs::BringToFront() {
+    if (!FWindow) return;
+    SwitchToThisWindow(FWindow, IsIconic(FWindow));
+    // Topmost and back: in front of everything, then in the normal band again.
+    SetWindowPos(FWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(FWindow, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(FWindow);
+}
+
+void TWinMainWindowOs::NotifyCompanionWindow() {
+    if (HWND other = FindWindowW(L"TFrmKXMain", nullptr)) SendMessageW(other, 0x80E, 0, 0);
+}
