@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "settings/LangKeys.h"
@@ -46,6 +47,23 @@ private:
     };
     const TSection* Find(std::wstring_view section) const;
     std::vector<TSection> FSections;
+};
+
+// The program's INI reader seen as a language file: any type with ValueExists,
+// ReadString, Sections and Keys of the private-profile rules (TIniFile).
+template <class TIni>
+class TIniLanguageFile final : public ILanguageFile {
+public:
+    explicit TIniLanguageFile(TIni ini) : FIni(std::move(ini)) {}
+    std::optional<std::wstring> Read(std::wstring_view section, std::wstring_view key) const override {
+        if (!FIni.ValueExists(section, key)) return std::nullopt;
+        return std::wstring(FIni.ReadString(section, key, L""));
+    }
+    std::vector<std::wstring> Sections() const override { return FIni.Sections(); }
+    std::vector<std::wstring> Keys(std::wstring_view section) const override { return FIni.Keys(section); }
+
+private:
+    TIni FIni;
 };
 
 // What the language files need of the system.

@@ -2,9 +2,12 @@
 // re-placement after translation and the order of the steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <stdexcept>
 
 #include "settings/LanguageApply.h"
+#include "tests/settings/LanguageTestFiles.h"
 
 namespace {
 
@@ -194,6 +197,26 @@ TEST(PlaceInfoButton, CutsTheChoiceOnlyWhenTheButtonWouldNotFit) {
         EXPECT_EQ(p.Button.Left, c.buttonLeft);
         EXPECT_EQ(p.Button.Top, 4);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ApplyLanguage, TheProgramsLanguageTranslatesWithItsFont) {
+    auto host = std::make_unique<TFakeLanguageHost>();
+    host->AddFile(L"C:\\App\\Languages\\German.ini", {{L"Translation", L"FrmASMain.ckdaily.caption", L"Täglich"},
+                                                      {L"Translation", L"DefaultFont", L"Arial"},
+                                                      {L"Translation", L"DefaultFontSize", L"10"}});
+    InstallLanguageHost(std::move(host));
+    std::wstring language, langFile;
+    TFakeMainWindow w = MakeWindow();
+    Languages().OnLanguageLoaded = [&w] { ApplyLanguage(w); };
+    ASSERT_TRUE(Languages().LoadLanguage(L"C:\\App\\", L"German", language, langFile));
+    EXPECT_EQ(w.Control(L"ckdaily").Caption, L"Täglich");
+    EXPECT_EQ(w.Font.Name, L"Arial");
+    EXPECT_EQ(w.Font.Size, 10);
+    InstallLanguageHost(std::make_unique<TFakeLanguageHost>());
 }
 
 }  // namespace

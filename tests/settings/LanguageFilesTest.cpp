@@ -3,6 +3,9 @@
 // placeholders, and every translated format works with the program's arguments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/StatusLine.h"
 #include "settings/Language.h"
 #include "system/TextUtil.h"
@@ -64,7 +67,12 @@ TEST(LanguageFiles, TranslationsCarryTheSameKeysAndPlaceholders) {
     std::set<std::wstring> englishKeys = KeySet(english.Table);
     for (const auto& name : kShipped) {
         TShippedFile f = ReadShippedFile(name);
-        EXPECT_EQ(KeySet(f.Table), englishKeys) << name;
+        std::set<std::wstring> keys = KeySet(f.Table);
+        std::vector<std::wstring> missing, extra;
+        std::set_difference(englishKeys.begin(), englishKeys.end(), keys.begin(), keys.end(), std::back_inserter(missing));
+        std::set_difference(keys.begin(), keys.end(), englishKeys.begin(), englishKeys.end(), std::back_inserter(extra));
+        EXPECT_EQ(missing, std::vector<std::wstring>{}) << name << L": keys English has";
+        EXPECT_EQ(extra, std::vector<std::wstring>{}) << name << L": keys English lacks";
         for (const auto& s : english.Table.Sections())
             for (const auto& key : english.Table.Keys(s)) {
                 std::wstring translated = f.Table.Read(s, key).value_or(L"");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/Language.h"
+#include "system/TextUtil.h"
 #include "tests/settings/LanguageTestFiles.h"
 
 namespace {
@@ -289,6 +290,35 @@ TEST(GlobalLanguage, AnswersDefaultsUntilAHostIsInstalled) {
 
     InstallLanguageHost(std::make_unique<TFakeLanguageHost>());
     EXPECT_EQ(GetLangText(lk::pmExit), L"Exit");
+}
+
+}  // namespace
+
+namespace {
+
+// Stands for the program's INI reader: the same four calls, case-insensitive.
+struct TIniLike {
+    TLangRows Rows;
+    bool ValueExists(std::wstring_view s, std::wstring_view k) const {
+        for (const auto& [rs, rk, rv] : Rows)
+            if (SameText(rs, s) && SameText(rk, k)) return true;
+        return false;
+    }
+    std::wstring ReadString(std::wstring_view s, std::wstring_view k, std::wstring_view def) const {
+        for (const auto& [rs, rk, rv] : Rows)
+            if (SameText(rs, s) && SameText(rk, k)) return rv;
+        return std::wstring(def);
+    }
+    std::vector<std::wstring> Sections() const { return {L"Translation"}; }
+    std::vector<std::wstring> Keys(std::wstring_view) const { return {L"pmExit", L"pmShow"}; }
+};
+
+TEST(IniLanguageFile, AnEmptyValueIsPresentAndAMissingKeyIsNot) {
+    TIniLanguageFile<TIniLike> file(TIniLike{{{L"Translation", L"pmExit", L"Beenden"}, {L"Translation", L"pmShow", L""}}});
+    EXPECT_EQ(file.Read(L"translation", L"PMEXIT"), std::optional<std::wstring>(L"Beenden"));
+    EXPECT_EQ(file.Read(L"Translation", L"pmShow"), std::optional<std::wstring>(L""));
+    EXPECT_EQ(file.Read(L"Translation", L"pmAbout"), std::nullopt);
+    EXPECT_EQ(file.Keys(L"Translation").size(), 2u);
 }
 
 }  // namespace
