@@ -102,7 +102,8 @@ inline constexpr TLangKey poweroff{L"AutoShutDown", L"poweroff", L"shutdown and 
 inline constexpr TLangKey sleep{L"AutoShutDown", L"Sleep", L"Sleep"};
 inline constexpr TLangKey LockScreen{L"AutoShutDown", L"LockScreen", L"Screen Off"};
 inline constexpr TLangKey TaskRun{L"AutoShutDown", L"TaskRun", L"Specified task has started."};
-inline constexpr TLangKey TaskRunning{L"AutoShutDown", L"TaskRunning", L"The task is running, do you want to exit now?"};
+inline constexpr TLangKey TaskRunning{L"AutoShutDown", L"TaskRunning",
+                                      L"The task is running, do you want to exit now?"};
 inline constexpr TLangKey CancelTask{L"AutoShutDown", L"CancelTask", L"Are your Sure Cancel Current Task?"};
 inline constexpr TLangKey PswNotSet{L"AutoShutDown", L"PswNotSet",
                                     L"You have not set a password yet and cannot start the task"};

@@ -52,12 +52,12 @@ int CharsetFromName(std::wstring_view name) {
         int Id;
     };
     static constexpr TCharsetName kCharsets[] = {
-        {L"ANSI_CHARSET", 0},          {L"DEFAULT_CHARSET", 1},      {L"SYMBOL_CHARSET", 2},
-        {L"MAC_CHARSET", 77},          {L"SHIFTJIS_CHARSET", 128},   {L"HANGEUL_CHARSET", 129},
-        {L"JOHAB_CHARSET", 130},       {L"GB2312_CHARSET", 134},     {L"CHINESEBIG5_CHARSET", 136},
-        {L"GREEK_CHARSET", 161},       {L"TURKISH_CHARSET", 162},    {L"VIETNAMESE_CHARSET", 163},
-        {L"HEBREW_CHARSET", 177},      {L"ARABIC_CHARSET", 178},     {L"BALTIC_CHARSET", 186},
-        {L"RUSSIAN_CHARSET", 204},     {L"THAI_CHARSET", 222},       {L"EASTEUROPE_CHARSET", 238},
+        {L"ANSI_CHARSET", 0},      {L"DEFAULT_CHARSET", 1},    {L"SYMBOL_CHARSET", 2},
+        {L"MAC_CHARSET", 77},      {L"SHIFTJIS_CHARSET", 128}, {L"HANGEUL_CHARSET", 129},
+        {L"JOHAB_CHARSET", 130},   {L"GB2312_CHARSET", 134},   {L"CHINESEBIG5_CHARSET", 136},
+        {L"GREEK_CHARSET", 161},   {L"TURKISH_CHARSET", 162},  {L"VIETNAMESE_CHARSET", 163},
+        {L"HEBREW_CHARSET", 177},  {L"ARABIC_CHARSET", 178},   {L"BALTIC_CHARSET", 186},
+        {L"RUSSIAN_CHARSET", 204}, {L"THAI_CHARSET", 222},     {L"EASTEUROPE_CHARSET", 238},
         {L"OEM_CHARSET", 255},
     };
     for (const auto& c : kCharsets)

@@ -57,9 +57,8 @@ public:
     std::unique_ptr<ILanguageFile> LoadFile(const std::wstring& path) override {
         if (!FileExistsEx(path)) return nullptr;
         auto table = std::make_unique<TLanguageTable>();
-        std::wstring sections = ReadDoubleNulList([&](wchar_t* buf, DWORD size) {
-            return GetPrivateProfileSectionNamesW(buf, size, path.c_str());
-        });
+        std::wstring sections = ReadDoubleNulList(
+            [&](wchar_t* buf, DWORD size) { return GetPrivateProfileSectionNamesW(buf, size, path.c_str()); });
         for (const auto& section : SplitNulList(sections)) {
             std::wstring lines = ReadDoubleNulList([&](wchar_t* buf, DWORD size) {
                 return GetPrivateProfileSectionW(section.c_str(), buf, size, path.c_str());

@@ -85,10 +85,10 @@ TFakeMainWindow MakeWindow() {
     };
     w.Texts[TLangSlot::FrameTitle] = L"Dormero";
     w.Places = {
-        {L"OrvaPanel1", {0, 0, 400, 60}},  {L"rbsleep", {250, 10, 140, 20}},   {L"img1", {0, 0, 12, 12}},
-        {L"rbHibernation", {100, 10, 80, 20}}, {L"img2", {0, 0, 12, 12}},     {L"ckPsw", {20, 400, 130, 20}},
-        {L"edtPsw", {0, 400, 120, 24}},    {L"ckremind", {20, 370, 110, 20}}, {L"fxpnl1", {0, 370, 80, 24}},
-        {L"ckdaily", {20, 100, 60, 20}},   {L"ckweekly", {0, 100, 70, 20}},   {L"ckmonthly", {0, 100, 75, 20}},
+        {L"OrvaPanel1", {0, 0, 400, 60}},      {L"rbsleep", {250, 10, 140, 20}},  {L"img1", {0, 0, 12, 12}},
+        {L"rbHibernation", {100, 10, 80, 20}}, {L"img2", {0, 0, 12, 12}},         {L"ckPsw", {20, 400, 130, 20}},
+        {L"edtPsw", {0, 400, 120, 24}},        {L"ckremind", {20, 370, 110, 20}}, {L"fxpnl1", {0, 370, 80, 24}},
+        {L"ckdaily", {20, 100, 60, 20}},       {L"ckweekly", {0, 100, 70, 20}},   {L"ckmonthly", {0, 100, 75, 20}},
     };
     return w;
 }
@@ -166,9 +166,7 @@ TEST(ApplyLanguage, PlacesControlsAfterTheirTranslatedNeighbours) {
 TEST(ApplyLanguage, RunsItsStepsInOrder) {
     TFakeMainWindow w = MakeWindow();
     ApplyLanguage(w, Lookup({}), {});
-    auto at = [&](const std::wstring& entry) {
-        return std::find(w.Log.begin(), w.Log.end(), entry) - w.Log.begin();
-    };
+    auto at = [&](const std::wstring& entry) { return std::find(w.Log.begin(), w.Log.end(), entry) - w.Log.begin(); };
     EXPECT_LT(at(L"font"), at(L"menu fonts"));
     EXPECT_LT(at(L"menu fonts"), at(L"caption RbShutdown"));
     EXPECT_LT(at(L"caption RbShutdown"), at(L"caption btnstart"));
@@ -185,11 +183,10 @@ TEST(PlaceInfoButton, CutsTheChoiceOnlyWhenTheButtonWouldNotFit) {
         int panel;
         int width, buttonLeft;
     } cases[] = {
-        {{10, 0, 100, 20}, 200, 100, 112},  // fits
-        {{10, 0, 178, 20}, 200, 178, 190},  // right edge exactly at the button's room
-        {{10, 0, 179, 20}, 200, 176, 188},  // one pixel too wide
-        {{10, 0, 500, 20}, 200, 176, 188},
-        {{300, 0, 50, 20}, 200, 0, 302},    // no room at all: never negative
+        {{10, 0, 100, 20}, 200, 100, 112},                                   // fits
+        {{10, 0, 178, 20}, 200, 178, 190},                                   // right edge exactly at the button's room
+        {{10, 0, 179, 20}, 200, 176, 188},                                   // one pixel too wide
+        {{10, 0, 500, 20}, 200, 176, 188}, {{300, 0, 50, 20}, 200, 0, 302},  // no room at all: never negative
     };
     for (const auto& c : cases) {
         TInfoButtonPlacement p = PlaceInfoButton(c.choice, {0, 0, 12, 12}, c.panel);

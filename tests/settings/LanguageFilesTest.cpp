@@ -69,8 +69,10 @@ TEST(LanguageFiles, TranslationsCarryTheSameKeysAndPlaceholders) {
         TShippedFile f = ReadShippedFile(name);
         std::set<std::wstring> keys = KeySet(f.Table);
         std::vector<std::wstring> missing, extra;
-        std::set_difference(englishKeys.begin(), englishKeys.end(), keys.begin(), keys.end(), std::back_inserter(missing));
-        std::set_difference(keys.begin(), keys.end(), englishKeys.begin(), englishKeys.end(), std::back_inserter(extra));
+        std::set_difference(englishKeys.begin(), englishKeys.end(), keys.begin(), keys.end(),
+                            std::back_inserter(missing));
+        std::set_difference(keys.begin(), keys.end(), englishKeys.begin(), englishKeys.end(),
+                            std::back_inserter(extra));
         EXPECT_EQ(missing, std::vector<std::wstring>{}) << name << L": keys English has";
         EXPECT_EQ(extra, std::vector<std::wstring>{}) << name << L": keys English lacks";
         for (const auto& s : english.Table.Sections())
@@ -98,9 +100,8 @@ TEST(LanguageFiles, EveryTranslatedFormatWorksWithTheProgramsArguments) {
         auto hint = FormatText(text(lk::Hintfromnow), trayHint);
         ASSERT_TRUE(hint) << name;
         EXPECT_NE(hint->find(L"29"), std::wstring::npos) << name;
-        auto rate = FormatText(t.Read(L"feedback", FeedbackCaptionKey(L"lblfeedback", TLangControlKind::Label))
-                                   .value_or(L""),
-                               feedback);
+        auto rate = FormatText(
+            t.Read(L"feedback", FeedbackCaptionKey(L"lblfeedback", TLangControlKind::Label)).value_or(L""), feedback);
         ASSERT_TRUE(rate) << name;
         EXPECT_NE(rate->find(L"Dormero"), std::wstring::npos) << name;
 
@@ -138,9 +139,16 @@ TEST(LanguageFiles, FirstRunPicksTheShippedLanguageOfTheUser) {
         uint16_t ui;
         const wchar_t* expected;
     } cases[] = {
-        {0x0804, L"Chinese (Simplified)"}, {0x1004, L"Chinese (Simplified)"}, {0x0407, L"German"},
-        {0x0C07, L"German"},  {0x0807, L"German"},  {0x0409, L"English"},  {0x0809, L"English"},
-        {0x4809, L"English"}, {0x0411, L"English"}, {0x0404, L"English"},
+        {0x0804, L"Chinese (Simplified)"},
+        {0x1004, L"Chinese (Simplified)"},
+        {0x0407, L"German"},
+        {0x0C07, L"German"},
+        {0x0807, L"German"},
+        {0x0409, L"English"},
+        {0x0809, L"English"},
+        {0x4809, L"English"},
+        {0x0411, L"English"},
+        {0x0404, L"English"},
     };
     for (const auto& c : cases) {
         TShippedFilesHost host;

@@ -143,17 +143,17 @@ TEST_P(PickLanguage, ChoosesTheFirstFileListingTheUILanguage) {
     EXPECT_EQ(pack.PickLanguage(kApp, {L"English", L"German", L"Chinese (Simplified)"}), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PickLanguage,
-    testing::Values(PickCase{0x0804, L"0407", L"0804|1004", L"Chinese (Simplified)"},
-                    PickCase{0x1004, L"0407", L"0804|1004", L"Chinese (Simplified)"},
-                    PickCase{0x0C07, L"0407|0C07", L"0804", L"German"},   // upper-case codes
-                    PickCase{0x0407, L"0407|", L"0804", L"German"},       // trailing bar
-                    PickCase{0x0407, L"|0407", L"0804", L"German"},       // empty first piece
-                    PickCase{0x0407, L"0807|0407", L"0407", L"German"},   // the first listing file wins
-                    PickCase{0x0411, L"0407", L"0804", L"English"},       // nobody lists it
-                    PickCase{0x0000, L"|", L"", L"English"},              // an empty piece matches no code
-                    PickCase{0x0407, L"04070", L"x0407", L"English"}));   // whole pieces only
+INSTANTIATE_TEST_SUITE_P(Cases, PickLanguage,
+                         testing::Values(PickCase{0x0804, L"0407", L"0804|1004", L"Chinese (Simplified)"},
+                                         PickCase{0x1004, L"0407", L"0804|1004", L"Chinese (Simplified)"},
+                                         PickCase{0x0C07, L"0407|0C07", L"0804", L"German"},  // upper-case codes
+                                         PickCase{0x0407, L"0407|", L"0804", L"German"},      // trailing bar
+                                         PickCase{0x0407, L"|0407", L"0804", L"German"},      // empty first piece
+                                         PickCase{0x0407, L"0807|0407", L"0407",
+                                                  L"German"},                             // the first listing file wins
+                                         PickCase{0x0411, L"0407", L"0804", L"English"},  // nobody lists it
+                                         PickCase{0x0000, L"|", L"", L"English"},  // an empty piece matches no code
+                                         PickCase{0x0407, L"04070", L"x0407", L"English"}));  // whole pieces only
 
 TEST_F(LanguagePack, PickSkipsMissingFilesAndStopsAtAReadError) {
     host.AddFile(kGerman, {{L"Translation", L"LangCode", L"0407"}});
@@ -171,7 +171,8 @@ TEST_F(LanguagePack, FontFromLangBeforeTranslation) {
         int size;
     } cases[] = {
         {{{L"Translation", L"DefaultFont", L"SimSun"}, {L"Lang", L"DefaultFont", L"Microsoft YaHei"}},
-         L"Microsoft YaHei", 8},
+         L"Microsoft YaHei",
+         8},
         {{{L"Translation", L"DefaultFont", L"SimSun"}, {L"Translation", L"DefaultFontSize", L"9"}}, L"SimSun", 9},
         {{{L"Lang", L"DefaultFontSize", L"11"}, {L"Translation", L"DefaultFontSize", L"9"}}, L"Tahoma", 11},
         {{{L"Lang", L"DefaultFont", L""}, {L"Translation", L"DefaultFont", L"Arial"}}, L"Arial", 8},
@@ -200,8 +201,14 @@ TEST_F(LanguagePack, CharsetFromTheFileOnDisk) {
         std::optional<std::wstring> value;
         int charset;
     } cases[] = {
-        {L"GB2312_CHARSET", 134}, {L"gb2312_charset", 134}, {L"RUSSIAN_CHARSET", 204}, {L"ANSI_CHARSET", 0},
-        {L"NO_SUCH_CHARSET", 0},  {L"134", 0},              {L"   ", 1},               {std::nullopt, 0},
+        {L"GB2312_CHARSET", 134},
+        {L"gb2312_charset", 134},
+        {L"RUSSIAN_CHARSET", 204},
+        {L"ANSI_CHARSET", 0},
+        {L"NO_SUCH_CHARSET", 0},
+        {L"134", 0},
+        {L"   ", 1},
+        {std::nullopt, 0},
     };
     for (const auto& c : cases) {
         TFakeLanguageHost h;
@@ -221,13 +228,14 @@ TEST_F(LanguagePack, CharsetFromTheFileOnDisk) {
 TEST_F(LanguagePack, ATranslationThatDoesNotFormatFallsBackToTheBuiltInFormat) {
     host.AddFile(kGerman, {{L"AutoShutDown", L"ShutdownHint_new", L"Noch %0:d Min. %1:d Sek. bis %2:s."},
                            {L"AutoShutDown", L"Hintfromnow", L"%s in %1d Std. %2d Min."}});
-    host.AddFile(kChinese, {{L"AutoShutDown", L"ShutdownHint_new", L"%0:s %5:d %"},
-                            {L"AutoShutDown", L"Hintfromnow", L"%d %s"}});
+    host.AddFile(kChinese,
+                 {{L"AutoShutDown", L"ShutdownHint_new", L"%0:s %5:d %"}, {L"AutoShutDown", L"Hintfromnow", L"%d %s"}});
     const std::vector<TFormatArg> reminder{int64_t{2}, int64_t{5}, std::wstring(L"X")};
     const std::vector<TFormatArg> hint{std::wstring(L"X"), int64_t{1}, int64_t{29}};
 
     Load(L"German");
-    EXPECT_EQ(pack.FormatLangText(lk::ShutdownHint_new, reminder, lk::kShutdownHintBuiltIn), L"Noch 2 Min. 5 Sek. bis X.");
+    EXPECT_EQ(pack.FormatLangText(lk::ShutdownHint_new, reminder, lk::kShutdownHintBuiltIn),
+              L"Noch 2 Min. 5 Sek. bis X.");
     EXPECT_EQ(pack.FormatLangText(lk::Hintfromnow, hint, lk::Hintfromnow.Default), L"X in 1 Std. 29 Min.");
 
     Load(L"Chinese (Simplified)");
@@ -314,7 +322,8 @@ struct TIniLike {
 };
 
 TEST(IniLanguageFile, AnEmptyValueIsPresentAndAMissingKeyIsNot) {
-    TIniLanguageFile<TIniLike> file(TIniLike{{{L"Translation", L"pmExit", L"Beenden"}, {L"Translation", L"pmShow", L""}}});
+    TIniLanguageFile<TIniLike> file(
+        TIniLike{{{L"Translation", L"pmExit", L"Beenden"}, {L"Translation", L"pmShow", L""}}});
     EXPECT_EQ(file.Read(L"translation", L"PMEXIT"), std::optional<std::wstring>(L"Beenden"));
     EXPECT_EQ(file.Read(L"Translation", L"pmShow"), std::optional<std::wstring>(L""));
     EXPECT_EQ(file.Read(L"Translation", L"pmAbout"), std::nullopt);

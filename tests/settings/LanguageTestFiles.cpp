@@ -53,7 +53,7 @@ std::unique_ptr<ILanguageFile> TFakeLanguageHost::LoadFile(const std::wstring& p
 }
 
 std::optional<std::wstring> TFakeLanguageHost::ReadFromDisk(const std::wstring& path, const std::wstring& section,
-                                                           const std::wstring& key, const std::wstring& def) {
+                                                            const std::wstring& key, const std::wstring& def) {
     if (UnreadableOnDisk.count(path)) return std::nullopt;
     const TLangRows* rows = Find(path);
     if (!rows) return def;
@@ -78,7 +78,8 @@ std::wstring DecodeUtf16Le(const std::string& bytes, size_t from) {
         char32_t unit = static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
         if constexpr (sizeof(wchar_t) == 4) {
             if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
-                char32_t low = static_cast<unsigned char>(bytes[i + 2]) | (static_cast<unsigned char>(bytes[i + 3]) << 8);
+                char32_t low =
+                    static_cast<unsigned char>(bytes[i + 2]) | (static_cast<unsigned char>(bytes[i + 3]) << 8);
                 if (low >= 0xDC00 && low < 0xE000) {
                     unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
                     i += 2;
@@ -157,7 +158,7 @@ std::unique_ptr<ILanguageFile> TShippedFilesHost::LoadFile(const std::wstring& p
 }
 
 std::optional<std::wstring> TShippedFilesHost::ReadFromDisk(const std::wstring& path, const std::wstring& section,
-                                                           const std::wstring& key, const std::wstring& def) {
+                                                            const std::wstring& key, const std::wstring& def) {
     auto file = LoadFile(path);
     if (!file) return def;
     return file->Read(section, key).value_or(def);

@@ -34,7 +34,7 @@ public:
     std::set<std::wstring> UnreadableOnDisk;  // ReadFromDisk fails for these paths
     std::vector<std::wstring> ExtraListing;   // further names the folder search answers
     std::vector<std::wstring> FatalMessages;
-    std::vector<std::wstring> Loads;          // paths LoadFile was asked for
+    std::vector<std::wstring> Loads;  // paths LoadFile was asked for
     std::vector<std::wstring> ExistsAsked;
     std::vector<std::wstring> Patterns;
 
