@@ -54,6 +54,9 @@ public:
 
     bool FileExists(const std::wstring& path) override { return FileExistsEx(path); }
 
+    // The whole file through the profile functions, which follow the same rules as
+    // the lookups on disk; the program's own INI reader fits here as well, as a
+    // TIniLanguageFile over the file's bytes.
     std::unique_ptr<ILanguageFile> LoadFile(const std::wstring& path) override {
         if (!FileExistsEx(path)) return nullptr;
         auto table = std::make_unique<TLanguageTable>();
