@@ -1,0 +1,101 @@
+// The language files on Windows: the directory search, the profile functions
+// (which read UTF-16 files with the byte-order mark and 8-bit files alike) and
+// the plain message box that ends a start without any language file.
+
+#include <windows.h>
+
+#include "settings/Language.h"
+#include "system/OsFacts.h"
+#include "system/TextUtil.h"
+#include "system/WinHandles.h"
+
+namespace {
+
+constexpr DWORD kMaxValueChars = 2047;
+// A language file is a few kilobytes; the buffers stop growing long before memory does.
+constexpr DWORD kMaxListChars = 16u * 1024 * 1024;
+
+// Calls `read` (buffer, size) → chars copied with ever larger buffers until the
+// answer fits; the profile functions answer size − 2 when it did not.
+template <class TRead>
+std::wstring ReadDoubleNulList(TRead read) {
+    for (DWORD size = 4096; size <= kMaxListChars; size *= 2) {
+        std::wstring buffer(size, L'\0');
+        DWORD got = read(buffer.data(), size);
+        if (got < size - 2) return buffer.substr(0, got);
+    }
+    return {};
+}
+
+std::vector<std::wstring> SplitNulList(const std::wstring& list) {
+    std::vector<std::wstring> items;
+    size_t start = 0;
+    while (start < list.size()) {
+        size_t end = list.find(L'\0', start);
+        if (end == std::wstring::npos) end = list.size();
+        if (end > start) items.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return items;
+}
+
+class TWin32LanguageHost final : public ILanguageHost {
+public:
+    std::vector<std::wstring> FindFiles(const std::wstring& pattern) override {
+        std::vector<std::wstring> names;
+        WIN32_FIND_DATAW data{};
+        TFindHandle find(FindFirstFileW(pattern.c_str(), &data));
+        if (!find) return names;
+        do {
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(data.cFileName);
+        } while (FindNextFileW(find.get(), &data));
+        return names;
+    }
+
+    bool FileExists(const std::wstring& path) override { return FileExistsEx(path); }
+
+    // The whole file through the profile functions, which follow the same rules as
+    // the lookups on disk; the program's own INI reader fits here as well, as a
+    // TIniLanguageFile over the file's bytes.
+    std::unique_ptr<ILanguageFile> LoadFile(const std::wstring& path) override {
+        if (!FileExistsEx(path)) return nullptr;
+        auto table = std::make_unique<TLanguageTable>();
+        std::wstring sections = ReadDoubleNulList(
+            [&](wchar_t* buf, DWORD size) { return GetPrivateProfileSectionNamesW(buf, size, path.c_str()); });
+        for (const auto& section : SplitNulList(sections)) {
+            std::wstring lines = ReadDoubleNulList([&](wchar_t* buf, DWORD size) {
+                return GetPrivateProfileSectionW(section.c_str(), buf, size, path.c_str());
+            });
+            for (const auto& line : SplitNulList(lines)) {
+                size_t eq = line.find(L'=');
+                if (eq == std::wstring::npos || line[0] == L';') continue;
+                std::wstring value = Trim(std::wstring_view(line).substr(eq + 1));
+                if (value.size() > kMaxValueChars) value.resize(kMaxValueChars);
+                table->Add(section, Trim(std::wstring_view(line).substr(0, eq)), value);
+            }
+        }
+        return table;
+    }
+
+    std::optional<std::wstring> ReadFromDisk(const std::wstring& path, const std::wstring& section,
+                                             const std::wstring& key, const std::wstring& def) override {
+        std::wstring buffer(kMaxValueChars + 1, L'\0');
+        DWORD got = GetPrivateProfileStringW(section.c_str(), key.c_str(), def.c_str(), buffer.data(),
+                                             static_cast<DWORD>(buffer.size()), path.c_str());
+        buffer.resize(got);
+        return buffer;
+    }
+
+    uint16_t UserUILanguage() override { return GetUserDefaultUILanguage(); }
+
+    int DefaultFontCharset() override { return DEFAULT_CHARSET; }
+
+    void FatalMessageAndExit(const std::wstring& text) override {
+        MessageBoxW(nullptr, text.c_str(), L"Dormero", MB_OK);
+        ExitProcess(0);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<ILanguageHost> MakeWin32LanguageHost() { return std::make_unique<TWin32LanguageHost>(); }
