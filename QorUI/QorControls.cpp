@@ -156,8 +156,8 @@ void TQorButton::Click() {
     RaiseClick();
 }
 
-TFont TQorButton::PaintFont() {
-    TFont f = Font();
+TFont TQorButton::PaintFont(const TFont& base) {
+    TFont f = base;
     if (OnFontSelect) OnFontSelect(this, f);
     return f;
 }
@@ -410,14 +410,14 @@ void TQorDateTimePicker::StepField(int delta) {
         case TQorDateField::AMPM: t.Hour = (t.Hour + 12) % 24; break;
     }
     d.Day = std::min(d.Day, DaysInAMonth(d.Year, d.Month));
-    bool wasAM = IsAM();
-    Store(EncodeDate(d.Year, d.Month, d.Day) + EncodeTime(t.Hour, t.Minute, t.Second, t.MSec), true);
-    if (FTimeFmt12 && IsAM() != wasAM && onAMPMChange) onAMPMChange(this);
+    UserSetDateTime(EncodeDate(d.Year, d.Month, d.Day) + EncodeTime(t.Hour, t.Minute, t.Second, t.MSec), true);
 }
 
-void TQorDateTimePicker::UserSetDateTime(TDateTime value) {
+void TQorDateTimePicker::UserSetDateTime(TDateTime value, bool bySpin) {
     if (!IsEnabled()) return;
+    bool wasAM = IsAM();
     Store(value, true);
+    if (bySpin && FTimeFmt12 && IsAM() != wasAM && onAMPMChange) onAMPMChange(this);
 }
 
 TQorCalendar* TQorDateTimePicker::DropDownCalendar() {
@@ -512,8 +512,8 @@ void TQorEdit::ClickExtraButton() {
     if (OnBtnExtraClick) OnBtnExtraClick(this);
 }
 
-TFont TQorEdit::PaintFont() {
-    TFont f = Font();
+TFont TQorEdit::PaintFont(const TFont& base) {
+    TFont f = base;
     if (OnFontSelect) OnFontSelect(this, f);
     return f;
 }

@@ -120,6 +120,8 @@ public:
     void SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
     void SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
 
+    // True: text and background colours come from the frame's colour manager;
+    // false keeps Font.Color and Color as set.
     bool AcceptColorManager = true;
     const TQorSkinSet& SkinSet() const { return FSkinSet; }
     void SetSkinSet(const TQorSkinSet& value);
@@ -140,6 +142,11 @@ public:
     // The window peer reports that the control gained or lost the keyboard focus.
     virtual void DoEnter() {}
     virtual void DoExit() {}
+
+    // A click on a label, image or panel by the user; nothing when disabled.
+    void ClickByUser() {
+        if (IsEnabled()) RaiseClick();
+    }
 
     TNotifyEvent OnClick;
 
@@ -203,7 +210,8 @@ public:
     void Click();
 
     // Paint answers: the event's answer, else the given defaults.
-    TFont PaintFont();
+    TFont PaintFont() { return PaintFont(Font()); }
+    TFont PaintFont(const TFont& base);
     TColor PaintColor(TColor fallback);
     TColor PaintBorder(TColor fallback);
 
@@ -385,8 +393,9 @@ public:
     // User actions: the up and down buttons move the selected field by one.
     TQorDateField SelectedField = TQorDateField::Hour;
     void StepField(int delta);
-    // An edit finished in the native control or the calendar.
-    void UserSetDateTime(TDateTime value);
+    // An edit finished in the native control or the calendar; `bySpin` when the up and
+    // down buttons (or arrow keys) made it, so that crossing noon raises onAMPMChange.
+    void UserSetDateTime(TDateTime value, bool bySpin = false);
     // Opens the calendar of a date picker (null for a time picker); OnInitCalndar styles it.
     TQorCalendar* DropDownCalendar();
     const TQorCalendar* Calendar() const { return FCalendar.get(); }
@@ -456,7 +465,8 @@ public:
     bool UserReplaceText(const std::wstring& newText);
     void ClickExtraButton();
 
-    TFont PaintFont();
+    TFont PaintFont() { return PaintFont(Font()); }
+    TFont PaintFont(const TFont& base);
     TColor TxtHintColor(TColor fallback);
 
     TNotifyEvent OnChange, OnBtnExtraClick;

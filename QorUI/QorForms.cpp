@@ -148,7 +148,7 @@ intptr_t TQorForm::Perform(unsigned msg, uintptr_t wParam, intptr_t lParam) {
     return result;
 }
 
-void TQorForm::PostMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) {
+void TQorForm::Post(unsigned msg, uintptr_t wParam, intptr_t lParam) {
     if (QorApplication().Host) QorApplication().Host->PostFormMessage(*this, msg, wParam, lParam);
 }
 

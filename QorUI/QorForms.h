@@ -146,9 +146,9 @@ public:
     // the focus between buttons; false when the key is not the frame's.
     virtual bool KeyDown(TQorKey key);
 
-    // Window messages: Perform runs OnMessage now, PostMessage later through the host.
+    // Window messages: Perform runs OnMessage now, Post later through the host.
     intptr_t Perform(unsigned msg, uintptr_t wParam = 0, intptr_t lParam = 0);
-    void PostMessage(unsigned msg, uintptr_t wParam = 0, intptr_t lParam = 0);
+    void Post(unsigned msg, uintptr_t wParam = 0, intptr_t lParam = 0);
 
     // Paint answers for the frame.
     TColor BorderColor();

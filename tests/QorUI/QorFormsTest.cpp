@@ -213,7 +213,7 @@ TEST(QorForm, MessagesArePerformedNowOrPostedInTurn) {
         result = 1;
         return true;
     };
-    main.PostMessage(0x401);
+    main.Post(0x401);
     EXPECT_EQ(main.Perform(0x4EA), 1);
     EXPECT_EQ(seen, std::vector<unsigned>{0x4EA});
     host.ProcessMessages();

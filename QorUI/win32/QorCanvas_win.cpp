@@ -1,0 +1,132 @@
+#include "QorUI/win32/QorCanvas_win.h"
+
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include <algorithm>
+
+#include "QorUI/QorSVG.h"
+
+namespace {
+Gdiplus::Color ToGdiColor(TColor c, double opacity = 1) {
+    auto alpha = static_cast<BYTE>(std::clamp(opacity, 0.0, 1.0) * 255 + 0.5);
+    return Gdiplus::Color(alpha, RedOf(c), GreenOf(c), BlueOf(c));
+}
+}  // namespace
+
+bool EnsureGdiPlus() {
+    static bool started = [] {
+        ULONG_PTR token = 0;
+        Gdiplus::GdiplusStartupInput input;
+        return Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
+    }();
+    return started;
+}
+
+TGdiCanvas::TGdiCanvas(HDC dc, int width, int height) : FDc(dc), FWidth(width), FHeight(height) {
+    if (EnsureGdiPlus()) {
+        FGraphics = std::make_unique<Gdiplus::Graphics>(dc);
+        FGraphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+        FGraphics->SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+    }
+}
+
+TGdiCanvas::~TGdiCanvas() = default;
+
+void TGdiCanvas::FillRect(const TRect& r, TColor color) {
+    if (color == clNone) return;
+    HBRUSH brush = CreateSolidBrush(ToColorRef(color));
+    RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+    ::FillRect(FDc, &rc, brush);
+    DeleteObject(brush);
+}
+
+void TGdiCanvas::FrameRect(const TRect& r, TColor color, double width) {
+    if (color == clNone || !FGraphics) return;
+    Gdiplus::Pen pen(ToGdiColor(color), static_cast<Gdiplus::REAL>(width));
+    pen.SetAlignment(Gdiplus::PenAlignmentInset);
+    FGraphics->SetSmoothingMode(Gdiplus::SmoothingModeNone);
+    FGraphics->DrawRectangle(&pen, r.Left, r.Top, r.Width() - 1, r.Height() - 1);
+    FGraphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+}
+
+void TGdiCanvas::Line(double x1, double y1, double x2, double y2, TColor color, double width) {
+    if (color == clNone || !FGraphics) return;
+    Gdiplus::Pen pen(ToGdiColor(color), static_cast<Gdiplus::REAL>(width));
+    FGraphics->DrawLine(&pen, static_cast<Gdiplus::REAL>(x1), static_cast<Gdiplus::REAL>(y1),
+                        static_cast<Gdiplus::REAL>(x2), static_cast<Gdiplus::REAL>(y2));
+}
+
+void TGdiCanvas::FillPolygons(const std::vector<std::vector<TPointF>>& figures, TColor color, double opacity,
+                              bool evenOdd) {
+    if (color == clNone || !FGraphics) return;
+    Gdiplus::GraphicsPath path(evenOdd ? Gdiplus::FillModeAlternate : Gdiplus::FillModeWinding);
+    for (const auto& f : figures) {
+        if (f.size() < 3) continue;
+        std::vector<Gdiplus::PointF> pts;
+        for (const TPointF& p : f) pts.emplace_back(static_cast<Gdiplus::REAL>(p.X), static_cast<Gdiplus::REAL>(p.Y));
+        path.AddPolygon(pts.data(), static_cast<INT>(pts.size()));
+    }
+    Gdiplus::SolidBrush brush(ToGdiColor(color, opacity));
+    FGraphics->FillPath(&brush, &path);
+}
+
+void TGdiCanvas::StrokePolyline(const std::vector<TPointF>& points, bool closed, TColor color, double width,
+                                double opacity) {
+    if (color == clNone || points.size() < 2 || !FGraphics) return;
+    std::vector<Gdiplus::PointF> pts;
+    for (const TPointF& p : points) pts.emplace_back(static_cast<Gdiplus::REAL>(p.X), static_cast<Gdiplus::REAL>(p.Y));
+    Gdiplus::Pen pen(ToGdiColor(color, opacity), static_cast<Gdiplus::REAL>(width));
+    pen.SetLineJoin(Gdiplus::LineJoinRound);
+    pen.SetStartCap(Gdiplus::LineCapRound);
+    pen.SetEndCap(Gdiplus::LineCapRound);
+    if (closed)
+        FGraphics->DrawPolygon(&pen, pts.data(), static_cast<INT>(pts.size()));
+    else
+        FGraphics->DrawLines(&pen, pts.data(), static_cast<INT>(pts.size()));
+}
+
+void TGdiCanvas::Text(const TRect& r, const std::wstring& text, const TFont& font, unsigned flags) {
+    HFONT f = CreateQorFont(font, Dpi);
+    HGDIOBJ old = SelectObject(FDc, f);
+    SetBkMode(FDc, TRANSPARENT);
+    SetTextColor(FDc, ToColorRef(font.Color));
+    UINT fmt = DT_NOPREFIX;
+    if (flags & tfCenter) fmt |= DT_CENTER;
+    if (flags & tfRight) fmt |= DT_RIGHT;
+    if (flags & tfVCenter) fmt |= DT_VCENTER | DT_SINGLELINE;
+    if (flags & tfSingleLine) fmt |= DT_SINGLELINE;
+    if (flags & tfWordBreak) fmt |= DT_WORDBREAK;
+    if (flags & tfEndEllipsis) fmt |= DT_END_ELLIPSIS;
+    RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+    DrawTextW(FDc, text.c_str(), static_cast<int>(text.size()), &rc, fmt);
+    SelectObject(FDc, old);
+    DeleteObject(f);
+}
+
+HFONT CreateQorFont(const TFont& font, unsigned dpi) {
+    LOGFONTW lf{};
+    lf.lfHeight = -MulDiv(font.Size, static_cast<int>(dpi), 72);
+    lf.lfWeight = (font.Style & fsBold) ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = (font.Style & fsItalic) ? TRUE : FALSE;
+    lf.lfUnderline = (font.Style & fsUnderline) ? TRUE : FALSE;
+    lf.lfStrikeOut = (font.Style & fsStrikeOut) ? TRUE : FALSE;
+    lf.lfCharSet = static_cast<BYTE>(font.Charset);
+    lf.lfQuality = CLEARTYPE_QUALITY;
+    lstrcpynW(lf.lfFaceName, font.Name.c_str(), LF_FACESIZE);
+    return CreateFontIndirectW(&lf);
+}
+
+bool DrawSkin(TQorCanvas& canvas, const TQorSkinManager* skins, int index, int state, const TRect& dest,
+              TColor currentColor) {
+    if (!skins) return false;
+    const TQorSkinItem* item = skins->Skins.GetItem(index);
+    if (!item) return false;
+    TQorSVG svg;
+    if (!svg.LoadFromXml(item->GetSvgSource())) return false;
+    int images = static_cast<int>(svg.ViewWidth() / item->Width() + 0.5);
+    state = std::clamp(state, 0, std::max(0, images - 1));
+    svg.DrawPart(canvas, dest, svg.ViewLeft() + state * item->Width(), svg.ViewTop(), item->Width(), item->Height(),
+                 currentColor);
+    return true;
+}

@@ -1,0 +1,259 @@
+#include "QorUI/win32/QorHost_win.h"
+
+#include <vector>
+
+#include "QorUI/win32/QorPeers_win.h"
+
+namespace {
+TQorWinHost* gHost = nullptr;
+
+bool ToKitKey(WPARAM vk, TQorKey& key) {
+    switch (vk) {
+        case VK_RETURN: key = TQorKey::Enter; return true;
+        case VK_ESCAPE: key = TQorKey::Escape; return true;
+        case VK_LEFT: key = TQorKey::Left; return true;
+        case VK_RIGHT: key = TQorKey::Right; return true;
+        case VK_UP: key = TQorKey::Up; return true;
+        case VK_DOWN: key = TQorKey::Down; return true;
+        default: return false;
+    }
+}
+
+void AddMenuItems(HMENU menu, const TQorMenuItem* parent, const TQorPopupMenu& popup,
+                  std::vector<TQorMenuItem*>& ids) {
+    int count = parent ? parent->GetCount() : popup.GetCount();
+    for (int i = 0; i < count; ++i) {
+        TQorMenuItem* item = parent ? parent->GetItem(i) : popup.Get(i);
+        if (!item->Visible) continue;
+        if (item->IsSeparator()) {
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        std::wstring text = item->Caption;
+        if (!item->ShortCut.empty()) text += L"\t" + item->ShortCut;
+        UINT flags = MF_STRING | (item->Enabled ? 0 : MF_GRAYED) | (item->Checked() ? MF_CHECKED : 0);
+        if (item->GetCount() > 0) {
+            HMENU sub = CreatePopupMenu();
+            AddMenuItems(sub, item, popup, ids);
+            AppendMenuW(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), text.c_str());
+            continue;
+        }
+        ids.push_back(item);
+        UINT id = static_cast<UINT>(ids.size());
+        AppendMenuW(menu, flags, id, text.c_str());
+        if (item->RadioItem && item->Checked()) {
+            MENUITEMINFOW mii{};
+            mii.cbSize = sizeof(mii);
+            mii.fMask = MIIM_FTYPE;
+            mii.fType = MFT_RADIOCHECK;
+            SetMenuItemInfoW(menu, id, FALSE, &mii);
+        }
+    }
+}
+}  // namespace
+
+TQorWinHost::TQorWinHost() : FPrevious(QorApplication().Host) {
+    QorApplication().Host = this;
+    gHost = this;
+}
+
+TQorWinHost::~TQorWinHost() {
+    for (auto& [id, timer] : FTimers) KillTimer(nullptr, id);
+    FPeers.clear();
+    QorApplication().Host = FPrevious;
+    if (gHost == this) gHost = nullptr;
+}
+
+TQorFormPeer* TQorWinHost::PeerOf(const TQorForm& form) const {
+    auto it = FPeers.find(&form);
+    return it == FPeers.end() ? nullptr : it->second.get();
+}
+
+TQorFormPeer* TQorWinHost::PeerOfWindow(HWND hwnd) const {
+    HWND root = GetAncestor(hwnd, GA_ROOT);
+    for (const auto& [form, peer] : FPeers)
+        if (peer->Handle() == root) return peer.get();
+    return nullptr;
+}
+
+HWND TQorWinHost::Realise(TQorForm& form, const wchar_t* className) {
+    if (TQorFormPeer* peer = PeerOf(form)) return peer->Handle();
+    HWND owner = nullptr;
+    if (TQorForm* main = QorApplication().MainForm; main && main != &form)
+        if (TQorFormPeer* mp = PeerOf(*main)) owner = mp->Handle();
+    auto peer = std::make_unique<TQorFormPeer>(form);
+    if (!peer->Create(className, owner)) return nullptr;
+    HWND hwnd = peer->Handle();
+    FPeers[&form] = std::move(peer);
+    Place(form, hwnd);
+    return hwnd;
+}
+
+HWND TQorWinHost::WindowOf(const TQorForm& form) const {
+    TQorFormPeer* peer = PeerOf(form);
+    return peer ? peer->Handle() : nullptr;
+}
+
+HWND TQorWinHost::ControlWindow(const TQorControl& control) const {
+    TQorForm* form = control.Form();
+    TQorFormPeer* peer = form ? PeerOf(*form) : nullptr;
+    return peer ? peer->ControlWindow(control) : nullptr;
+}
+
+void TQorWinHost::Place(TQorForm& form, HWND hwnd) {
+    TQorFormPeer* peer = PeerOf(form);
+    SIZE sz = peer->WindowSize();
+    TRect main{};
+    bool mainShown = &form != QorApplication().MainForm && MainFormScreenRect(main);
+    TRect r;
+    if (auto* box = dynamic_cast<TQorMsgForm*>(&form)) {
+        r = MsgBoxPlacement(sz.cx, sz.cy, box->Box().RequestedLeft(), box->Box().RequestedTop(), mainShown, main,
+                            WorkArea());
+    } else if (form.Position == TQorPosition::Designed) {
+        r = {form.Left, form.Top, form.Left + sz.cx, form.Top + sz.cy};
+    } else {
+        r = MsgBoxPlacement(sz.cx, sz.cy, -1, -1, form.Position == TQorPosition::MainFormCenter && mainShown, main,
+                            WorkArea());
+    }
+    SetWindowPos(hwnd, nullptr, r.Left, r.Top, sz.cx, sz.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool TQorWinHost::PreTranslateMessage(MSG& msg) {
+    if (msg.message != WM_KEYDOWN) return false;
+    TQorFormPeer* peer = PeerOfWindow(msg.hwnd);
+    if (!peer) return false;
+    TQorKey key;
+    if (ToKitKey(msg.wParam, key)) {
+        // Arrow keys belong to edits, pickers and lists unless a button has the focus.
+        bool buttonFocused = dynamic_cast<TQorButton*>(peer->Form().ActiveControl()) != nullptr;
+        bool arrow = key != TQorKey::Enter && key != TQorKey::Escape;
+        if ((!arrow || buttonFocused) && peer->Form().KeyDown(key)) return true;
+    }
+    if (msg.wParam == VK_TAB) return IsDialogMessageW(peer->Handle(), &msg) != FALSE;
+    return false;
+}
+
+void CALLBACK TQorWinHost::TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
+    if (!gHost) return;
+    auto it = gHost->FTimers.find(id);
+    if (it == gHost->FTimers.end()) return;
+    try {
+        it->second->Fire();
+    } catch (...) {
+        // A handler's failure must not cross the message loop.
+    }
+}
+
+void TQorWinHost::StartTimer(TQorTimer& timer) {
+    UINT_PTR id = SetTimer(nullptr, 0, timer.Interval(), &TQorWinHost::TimerProc);
+    if (id) FTimers[id] = &timer;
+}
+
+void TQorWinHost::StopTimer(TQorTimer& timer) {
+    for (auto it = FTimers.begin(); it != FTimers.end(); ++it) {
+        if (it->second != &timer) continue;
+        KillTimer(nullptr, it->first);
+        FTimers.erase(it);
+        return;
+    }
+}
+
+void TQorWinHost::ShowPopupMenu(TQorPopupMenu& menu, int x, int y) {
+    HMENU hmenu = CreatePopupMenu();
+    std::vector<TQorMenuItem*> ids;
+    AddMenuItems(hmenu, nullptr, menu, ids);
+    HWND owner = nullptr;
+    if (TQorForm* main = QorApplication().MainForm) owner = WindowOf(*main);
+    if (!owner && !FPeers.empty()) owner = FPeers.begin()->second->Handle();
+    if (owner) SetForegroundWindow(owner);
+    FTracking = &menu;
+    UINT id = TrackPopupMenuEx(hmenu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, x, y, owner, nullptr);
+    FTracking = nullptr;
+    DestroyMenu(hmenu);
+    if (owner) PostMessageW(owner, WM_NULL, 0, 0);
+    if (id >= 1 && id <= ids.size())
+        menu.ChooseItem(*ids[id - 1]);
+    else
+        menu.CloseUp();
+}
+
+void TQorWinHost::ClosePopupMenu(TQorPopupMenu& menu) {
+    if (FTracking == &menu) EndMenu();
+}
+
+void TQorWinHost::ShowForm(TQorForm& form) {
+    HWND hwnd = Realise(form);
+    if (!hwnd) return;
+    ShowWindow(hwnd, IsIconic(hwnd) ? SW_RESTORE : SW_SHOW);
+    UpdateWindow(hwnd);
+}
+
+void TQorWinHost::HideForm(TQorForm& form) {
+    if (HWND hwnd = WindowOf(form)) ShowWindow(hwnd, SW_HIDE);
+}
+
+void TQorWinHost::MinimizeForm(TQorForm& form) {
+    if (HWND hwnd = WindowOf(form)) ShowWindow(hwnd, SW_MINIMIZE);
+}
+
+int TQorWinHost::RunModal(TQorForm& form) {
+    HWND hwnd = Realise(form);
+    if (!hwnd) return mrCancel;
+    // The other windows of the program stay visible but take no input meanwhile.
+    std::vector<HWND> disabled;
+    for (const auto& [other, peer] : FPeers)
+        if (other != &form && IsWindowVisible(peer->Handle()) && IsWindowEnabled(peer->Handle())) {
+            EnableWindow(peer->Handle(), FALSE);
+            disabled.push_back(peer->Handle());
+        }
+    ShowWindow(hwnd, SW_SHOW);
+    SetForegroundWindow(hwnd);
+    if (form.ActiveControl())
+        if (HWND focus = ControlWindow(*form.ActiveControl())) SetFocus(focus);
+    MSG msg;
+    bool quit = false;
+    while (form.ModalResult() == mrNone) {
+        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0 || got == -1) {
+            quit = got == 0;
+            break;
+        }
+        if (PreTranslateMessage(msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    for (HWND h : disabled)
+        if (IsWindow(h)) EnableWindow(h, TRUE);
+    if (IsWindow(hwnd)) ShowWindow(hwnd, SW_HIDE);
+    if (quit) PostQuitMessage(static_cast<int>(msg.wParam));
+    return form.ModalResult() != mrNone ? form.ModalResult() : mrCancel;
+}
+
+void TQorWinHost::PostFormMessage(TQorForm& form, unsigned msg, uintptr_t wParam, intptr_t lParam) {
+    if (HWND hwnd = Realise(form)) PostMessageW(hwnd, msg, wParam, lParam);
+}
+
+void TQorWinHost::ForgetForm(TQorForm& form) { FPeers.erase(&form); }
+
+void TQorWinHost::FormClosed(TQorForm& form) {
+    if (form.IsMainWindow) PostQuitMessage(0);
+}
+
+bool TQorWinHost::MainFormScreenRect(TRect& rect) {
+    TQorForm* main = QorApplication().MainForm;
+    HWND hwnd = main ? WindowOf(*main) : nullptr;
+    if (!hwnd || !IsWindowVisible(hwnd) || IsIconic(hwnd)) return false;
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    rect = {r.left, r.top, r.right, r.bottom};
+    return true;
+}
+
+TRect TQorWinHost::WorkArea() {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    GetMonitorInfoW(MonitorFromPoint(cursor, MONITOR_DEFAULTTOPRIMARY), &mi);
+    return {mi.rcWork.left, mi.rcWork.top, mi.rcWork.right, mi.rcWork.bottom};
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Window peers of the kit's models: one per form (the top-level window with the
+// kit's own frame) and one per control (a common control or a small custom
+// window). They mirror model changes into the windows and turn user input into
+// the models' user-action methods; every rule stays in the models.
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "QorUI/QorForms.h"
+#include "QorUI/win32/Window_win.h"
+
+class TQorControlPeer;
+
+class TQorFormPeer : public TWindow, public IQorPeer {
+public:
+    explicit TQorFormPeer(TQorForm& form);
+    ~TQorFormPeer() override;
+
+    bool Create(const wchar_t* className, HWND owner);
+    TQorForm& Form() { return FForm; }
+    HWND ControlWindow(const TQorControl& control) const;
+    // Size of the whole window in device pixels at the current DPI.
+    SIZE WindowSize() const;
+    void ModelChanged(TQorChange change) override;
+
+    // Called by the panels with the messages their children send up.
+    LRESULT ChildMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) noexcept;
+    HBRUSH BackgroundBrush(const TQorControl* container);
+    // Brushes live as long as the window; one per colour.
+    HBRUSH SolidBrush(TColor color);
+    TColor BackgroundOf(const TQorControl* container);
+    HWND Tooltip() const { return FTooltip; }
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept override;
+
+private:
+    // Design pixels at the DPI the form was last told (WM_DPICHANGED included).
+    int Scale(int designPixels) const { return ScaleByDpi(designPixels, FForm.Dpi()); }
+    enum TFrameButton { fbnNone = -1, fbnClose = 0, fbnMin = 1, fbnMenu = 2 };
+    void CreateControls(TQorControl& container, HWND parent);
+    void Relayout();
+    void Paint();
+    RECT FrameButtonRect(int which) const;
+    int FrameButtonAt(POINT client) const;
+    bool HasFrameButton(int which) const;
+    TQorControlPeer* PeerOfWindow(HWND hwnd) const;
+
+    TQorForm& FForm;
+    std::vector<std::unique_ptr<TQorControlPeer>> FControls;
+    std::map<HWND, TQorControlPeer*> FByWindow;
+    int FHot = fbnNone, FPressed = fbnNone;
+    bool FTrackingLeave = false;
+    HWND FTooltip = nullptr;
+    std::map<TColor, HBRUSH> FBrushes;
+    friend class TQorControlPeer;
+};

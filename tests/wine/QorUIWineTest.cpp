@@ -1,0 +1,238 @@
+// The kit's window peers against real windows (Wine's user32 and comctl32):
+// input sent to the windows reaches the models through their user actions.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "QorUI/QorForms.h"
+#include "QorUI/win32/QorHost_win.h"
+#include "QorUI/win32/Window_win.h"
+
+namespace {
+
+void Pump() {
+    MSG msg;
+    for (int round = 0; round < 3; ++round) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(5);
+    }
+}
+
+std::wstring WindowText(HWND hwnd) {
+    wchar_t buf[256] = {};
+    GetWindowTextW(hwnd, buf, 256);
+    return buf;
+}
+
+// A press and release at a point of a window's client area.
+void ClickAt(HWND hwnd, int x, int y) {
+    PostMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+class TTestForm : public TQorDDForm {
+public:
+    TTestForm() : TQorDDForm(L"FrmKitTest") {
+        SetCaption(L"Kit test");
+        ClientWidth = 300;
+        ClientHeight = 160;
+        FormBtns = fbClose | fbMin;
+        ckremind.SetCaption(L"Remind me");
+        ckremind.SetBounds(10, 10, 150, 20);
+        edtTime.OnlyNumber = true;
+        edtTime.SetText(L"5");
+        edtTime.SetBounds(10, 40, 60, 22);
+        btnstart.SetCaption(L"Start");
+        btnstart.SetBounds(10, 80, 100, 30);
+    }
+    TQorCheckBox& ckremind = Add<TQorCheckBox>(L"ckremind");
+    TQorEdit& edtTime = Add<TQorEdit>(L"edtTime");
+    TQorButton& btnstart = Add<TQorButton>(L"btnstart");
+};
+
+class QorUIWine : public ::testing::Test {
+protected:
+    TQorWinHost Host;
+    TQorColorManager Colors;
+    TQorSkinManager Skins;
+    void SetUp() override { LoadDefaultSkins(Skins); }
+    void Dress(TQorForm& f) {
+        f.ColorManager = &Colors;
+        f.SkinManager = &Skins;
+    }
+    // The close button's centre, in the window's client coordinates.
+    static POINT CloseButtonCentre(HWND hwnd, const TQorForm& f) {
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        UINT dpi = WindowDpi(hwnd);
+        return {rc.right - ScaleByDpi(6, dpi) - ScaleByDpi(12, dpi), ScaleByDpi(f.CaptionSet.Height, dpi) / 2};
+    }
+};
+
+TEST_F(QorUIWine, ClickOnACheckBoxTogglesTheModelAndRaisesEachEventOnce) {
+    TTestForm f;
+    Dress(f);
+    int changes = 0, clicks = 0;
+    f.ckremind.OnChange = [&](TQorComponent*) { ++changes; };
+    f.ckremind.OnClick = [&](TQorComponent*) { ++clicks; };
+    f.Show();
+    HWND box = Host.ControlWindow(f.ckremind);
+    ASSERT_NE(box, nullptr);
+    ClickAt(box, 5, 5);
+    Pump();
+    EXPECT_TRUE(f.ckremind.Checked());
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+
+    // By code: the window follows, no click.
+    f.ckremind.SetChecked(false);
+    EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(clicks, 1);
+
+    // A disabled box takes no clicks.
+    f.ckremind.SetEnabled(false);
+    ClickAt(box, 5, 5);
+    Pump();
+    EXPECT_FALSE(f.ckremind.Checked());
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(QorUIWine, DigitsOnlyEditRefusesTypedLetters) {
+    TTestForm f;
+    Dress(f);
+    int changes = 0;
+    f.edtTime.OnChange = [&](TQorComponent*) { ++changes; };
+    f.Show();
+    HWND edit = Host.ControlWindow(f.edtTime);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(WindowText(edit), L"5");
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 1, 1);
+    SendMessageW(edit, WM_CHAR, L'a', 0);
+    Pump();
+    EXPECT_EQ(WindowText(edit), L"5");
+    EXPECT_EQ(f.edtTime.Text(), L"5");
+    EXPECT_EQ(changes, 0);
+    SendMessageW(edit, EM_SETSEL, 1, 1);
+    SendMessageW(edit, WM_CHAR, L'7', 0);
+    Pump();
+    EXPECT_EQ(f.edtTime.Text(), L"57");
+    EXPECT_EQ(changes, 1);
+    // A pasted letter is refused as well.
+    SetWindowTextW(edit, L"5x");
+    Pump();
+    EXPECT_EQ(WindowText(edit), L"57");
+    EXPECT_EQ(f.edtTime.Text(), L"57");
+    // Text set by code shows in the window.
+    f.edtTime.SetText(L"30");
+    EXPECT_EQ(WindowText(edit), L"30");
+}
+
+TEST_F(QorUIWine, FrameCloseButtonEndsAModalFormWithCancelWhileTimersTick) {
+    TTestForm f;
+    Dress(f);
+    int closeClicks = 0, ticks = 0;
+    f.OnBtnCloseClick = [&](TQorComponent*) { ++closeClicks; };
+    TQorTimer tmr(L"tmr1");
+    tmr.SetInterval(50);
+    tmr.OnTimer = [&](TQorComponent*) {
+        if (++ticks != 3) return;
+        HWND hwnd = Host.WindowOf(f);
+        POINT p = CloseButtonCentre(hwnd, f);
+        ClickAt(hwnd, p.x, p.y);
+    };
+    EXPECT_EQ(f.ShowModal(), mrCancel);
+    EXPECT_EQ(closeClicks, 1);
+    EXPECT_GE(ticks, 3);
+    EXPECT_FALSE(IsWindowVisible(Host.WindowOf(f)));
+}
+
+TEST_F(QorUIWine, MessageBoxAnswersFromItsButtonsKeysAndCloseButton) {
+    TQorDDForm main(L"FrmASMain");
+    Dress(main);
+    TQorMsgBox& box = main.Add<TQorMsgBox>(L"wsmsgbx1");
+    enum class TWay { MouseOnYes, EnterKey, CloseButton };
+    struct TCase {
+        TWay way;
+        int want;
+    } cases[] = {{TWay::MouseOnYes, mrYes}, {TWay::EnterKey, mrNo}, {TWay::CloseButton, mrClose}};
+    for (const TCase& c : cases) {
+        TQorTimer tmr(L"tmr");
+        tmr.SetInterval(50);
+        tmr.OnTimer = [&](TQorComponent*) {
+            tmr.SetEnabled(false);
+            TQorMsgForm* dlg = box.OpenDialog();
+            ASSERT_NE(dlg, nullptr);
+            HWND hwnd = Host.WindowOf(*dlg);
+            ASSERT_TRUE(IsWindowVisible(hwnd));
+            if (c.way == TWay::MouseOnYes) {
+                HWND yes = Host.ControlWindow(*dlg->Buttons()[1]);
+                EXPECT_EQ(WindowText(yes), L"Yes");
+                ClickAt(yes, 10, 10);
+            } else if (c.way == TWay::EnterKey) {
+                HWND no = Host.ControlWindow(*dlg->Buttons()[0]);
+                EXPECT_EQ(GetFocus(), no);
+                PostMessageW(no, WM_KEYDOWN, VK_RETURN, 0);
+            } else {
+                POINT p = CloseButtonCentre(hwnd, *dlg);
+                ClickAt(hwnd, p.x, p.y);
+            }
+        };
+        int r = box.MsgDlg(L"Confirm", L"Are your Sure Cancel Current Task?", TMsgDlgType::mtConfirmation,
+                           mbYes | mbNo, 0, L"", -1, -1);
+        EXPECT_EQ(r, c.want);
+        EXPECT_EQ(box.OpenDialog(), nullptr);
+    }
+}
+
+TEST_F(QorUIWine, ANewDpiScalesTheWindowAndItsControls) {
+    TTestForm f;
+    Dress(f);
+    f.Show();
+    HWND hwnd = Host.WindowOf(f);
+    UINT dpi = WindowDpi(hwnd);
+    RECT before;
+    GetWindowRect(hwnd, &before);
+    EXPECT_EQ(before.right - before.left, ScaleByDpi(f.ClientWidth + 2 * f.BorderWidth, dpi));
+    RECT suggested{before.left, before.top, before.left + 2 * (before.right - before.left),
+                   before.top + 2 * (before.bottom - before.top)};
+    SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(2 * dpi, 2 * dpi), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(f.Dpi(), 2 * dpi);
+    EXPECT_EQ(f.GetValueByDPI(20), ScaleByDpi(40, dpi));
+    RECT button;
+    GetWindowRect(Host.ControlWindow(f.btnstart), &button);
+    EXPECT_EQ(button.right - button.left, ScaleByDpi(200, dpi));
+    RECT after;
+    GetWindowRect(hwnd, &after);
+    EXPECT_EQ(after.right - after.left, ScaleByDpi(2 * (f.ClientWidth + 2 * f.BorderWidth), dpi));
+}
+
+TEST_F(QorUIWine, PostedMessagesReachTheFormsHandler) {
+    TQorDDForm main(L"FrmASMain");
+    std::vector<unsigned> seen;
+    main.OnMessage = [&](TQorForm*, unsigned msg, uintptr_t, intptr_t, intptr_t& result) {
+        if (msg < WM_USER) return false;
+        seen.push_back(msg);
+        result = 7;
+        return true;
+    };
+    HWND hwnd = Host.Realise(main, L"TQorKitTestMain");
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_FALSE(IsWindowVisible(hwnd));
+    EXPECT_EQ(FindWindowW(L"TQorKitTestMain", nullptr), hwnd);
+    main.Post(0x401);
+    EXPECT_EQ(SendMessageW(hwnd, 0x4EA, 0, 0), 7);
+    Pump();
+    EXPECT_EQ(seen, (std::vector<unsigned>{0x4EA, 0x401}));
+}
+
+}  // namespace
