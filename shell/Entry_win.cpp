@@ -1,11 +1,9 @@
 #include <windows.h>
-#include <commctrl.h>
-#include <objbase.h>
 #include <shellapi.h>
 
 #include "shell/Entry.h"
 #include "shell/EntryWin_win.h"
-#include "shell/MainWindow_win.h"
+#include "shell/App_win.h"
 #include "system/OsFacts.h"
 
 namespace {
@@ -33,24 +31,10 @@ public:
         return mutex && GetLastError() == ERROR_ALREADY_EXISTS;
     }
 
-    void RunApplication() override {
-        INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_STANDARD_CLASSES};
-        InitCommonControlsEx(&icc);
-        HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        InitOsFacts();
-
-        TFrmASMain main;
-        if (main.Create(FArgs.size() >= 1 && FArgs[0] == L"-a")) {
-            MSG msg;
-            while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-        }
-        if (SUCCEEDED(com)) CoUninitialize();
-    }
+    void RunApplication() override { ::RunApplication(FArgs, FMakePowerOps); }
 
     std::vector<std::wstring> FArgs;
+    TPowerOpsFactory FMakePowerOps;
 };
 
 }  // namespace
@@ -65,8 +49,9 @@ std::vector<std::wstring> CommandLineArguments() {
     return args;
 }
 
-int RunDormero() {
+int RunDormero(const TPowerOpsFactory& makePowerOps) {
     TWinEntryOs os;
     os.FArgs = CommandLineArguments();
+    os.FMakePowerOps = makePowerOps;
     return RunEntry(os.FArgs, os);
 }

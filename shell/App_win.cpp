@@ -1,0 +1,91 @@
+#include "shell/App_win.h"
+
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+
+#include "QorUI/win32/QorHost_win.h"
+#include "settings/Language.h"
+#include "shell/Entry.h"
+#include "shell/FrmASMain.h"
+#include "shell/MainWindowOs_win.h"
+#include "system/OsFacts.h"
+#include "system/TextUtil.h"
+#include "tray/TrayIcon.h"
+
+namespace {
+
+// The settings file's part in choosing and loading the language.
+class TConfigLanguage final : public IConfigLanguage {
+public:
+    TConfig* Config = nullptr;
+    std::wstring PickLanguage() override {
+        return Languages().PickLanguage(Config->path, Languages().ListLanguages(Config->path));
+    }
+    void LoadLanguage(const std::wstring& name) override {
+        Languages().LoadLanguage(Config->path, name, Config->Language, Config->LangFile);
+    }
+};
+
+// Until the report is sent from its own thread, a new version is only noted.
+class TNoInstallReport final : public IInstallReport {
+public:
+    void PostInstallRecord(int, const std::wstring&, const std::wstring&, bool) override {}
+};
+
+}  // namespace
+
+void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactory& makePowerOps) {
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&icc);
+    HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    InitOsFacts();
+    InstallLanguageHost(MakeWin32LanguageHost());
+    {
+        TQorWinHost host;
+        TWinMainWindowOs os;
+        TWinConfigServices configServices;
+        TConfigLanguage language;
+        TNoInstallReport report;
+        TConfigStore store(configServices.Seams(language, report, &LocalNow));
+        TWinFileStore files;
+        std::unique_ptr<IPowerOps> power = makePowerOps();
+        TOrvaTrayIcon tray(CreateTrayShell());
+
+        TMainWindowDeps deps;
+        deps.Os = &os;
+        deps.Power = power.get();
+        deps.PowerVersion = CurrentPowerVersion();
+        deps.Store = &store;
+        deps.Files = &files;
+        deps.Lang = [](const std::wstring& section, const std::wstring& key, const std::wstring& def) {
+            return GetLangText(section, key, def);
+        };
+        deps.Tray = &tray;
+        deps.ExeFolder = ExtractFolderPart(ModuleFileName());
+        deps.AppDataFolder = AppDataFolder();
+        deps.StartHidden = !args.empty() && args[0] == L"-a";
+        deps.SleepAvailable = IsVistaOrLater();
+
+        TFrmASMain form(std::move(deps));
+        language.Config = &form.Config;
+        QorApplication().MainForm = &form;
+        tray.OnClick = [&form](TOrvaTrayIcon&) { form.ShowMainWindow(); };
+        tray.OnMouseMove = [&form](TOrvaTrayIcon&, TShiftState, int, int) { form.trycn1MouseMove(); };
+
+        form.FormCreate();
+        os.SetWindow(host.Realise(form, kMainWindowClass));
+        if (!form.NeedHide) form.ShowMainWindow();
+
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+            if (host.PreTranslateMessage(msg)) continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        form.FormDestroy();
+        tray.SetVisible(false);
+        QorApplication().MainForm = nullptr;
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
+}
