@@ -234,7 +234,7 @@ bool ComposeTime(const TParsed& p, TDateTime& value) {
     int hour = p.Hour;
     if (hour < 0 || p.Minute < 0 || p.Minute > 59 || p.Second < 0 || p.Second > 59) return false;
     if (p.TwelveHour) {
-        if (hour > 12 || p.Half < 0) return false;
+        if (hour < 1 || hour > 12 || p.Half < 0) return false;
         hour = hour % 12 + (p.Half == 1 ? 12 : 0);
     } else if (hour > 23) {
         return false;
