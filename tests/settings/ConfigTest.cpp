@@ -31,7 +31,7 @@ protected:
         seams.Guids = &Guids;
         seams.Report = &Report;
         seams.Now = [] { return kNow; };
-        return TConfigStore(seams);
+        return TConfigStore(std::move(seams));
     }
     TConfig Fresh() {
         TConfig c;
