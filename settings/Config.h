@@ -130,6 +130,10 @@ private:
 // that fails.
 std::wstring GetDataFolder(const std::wstring& exeFolder, const std::wstring& appDataFolder, IFileStore& files);
 
+// Places the settings at window creation: `path` is the executable's folder,
+// `DataPath` the data folder and `ConfigFile` the "config.ini" in it.
+void LocateConfig(TConfig& config, const std::wstring& exeFile, const std::wstring& appDataFolder, IFileStore& files);
+
 // (hours × 60 + minutes) / 1440; an empty text or one that is no whole number counts as 0.
 TDateTime HoursMinutesToTime(std::wstring_view hours, std::wstring_view minutes);
 // The hours (0..24 and beyond, days counted in) and minutes of a length, to the nearest minute.

@@ -459,4 +459,18 @@ TEST(ConfigHelpers, DataFolder) {
     }
 }
 
+TEST(ConfigHelpers, LocateConfig) {
+    TMemoryFileStore files;
+    TConfig c;
+    LocateConfig(c, L"D:\\Tools\\Dormero.exe", L"C:\\AppData\\", files);
+    EXPECT_EQ(c.path, L"D:\\Tools\\");
+    EXPECT_EQ(c.DataPath, L"C:\\AppData\\Dormero\\");
+    EXPECT_EQ(c.ConfigFile, L"C:\\AppData\\Dormero\\config.ini");
+
+    files.Files[L"D:\\Tools\\config.ini"] = "";
+    LocateConfig(c, L"D:\\Tools\\Dormero.exe", L"C:\\AppData\\", files);
+    EXPECT_EQ(c.DataPath, L"D:\\Tools\\");
+    EXPECT_EQ(c.ConfigFile, L"D:\\Tools\\config.ini");
+}
+
 }  // namespace
