@@ -32,6 +32,13 @@ std::wstring GetDataFolder(const std::wstring& exeFolder, const std::wstring& ap
     return files.DirectoryExists(folder) ? folder : exe;
 }
 
+void LocateConfig(TConfig& config, const std::wstring& exeFile, const std::wstring& appDataFolder, IFileStore& files) {
+    std::wstring folder = ExtractFolderPart(exeFile);
+    config.path = folder.empty() ? folder : IncludeTrailingBackslash(folder);
+    config.DataPath = GetDataFolder(config.path, appDataFolder, files);
+    config.ConfigFile = config.DataPath + kConfigFileName;
+}
+
 TDateTime HoursMinutesToTime(std::wstring_view hours, std::wstring_view minutes) {
     return (WholeNumberOrZero(hours) * 60.0 + WholeNumberOrZero(minutes)) / 1440.0;
 }

@@ -101,11 +101,38 @@ struct TConfigSeams {
     std::function<TDateTime()> Now;
 };
 
+// --- Win32 layer (Config_win.cpp) ---------------------------------------------------
+#ifdef _WIN32
+// The identifier from the current user's registry.
+class TRegistryUserGuids final : public IUserGuidSource {
+public:
+    std::wstring GetUserGuid(const std::wstring& initials) override;
+};
+
+// The OS side of the settings seams, held for the main window's life. The
+// language packs, the installation report and the clock are the caller's.
+class TWinConfigServices {
+public:
+    TConfigSeams Seams(IConfigLanguage& language, IInstallReport& report, std::function<TDateTime()> now);
+
+private:
+    TWinFileStore FFiles;
+    TAnsiCodePageConverter FCodePage;
+    TUserLocale FLocale;
+    TDpapiProtector FProtector;
+    TRegistryUserGuids FGuids;
+};
+#endif
+
 // The per-user data folder, with a trailing backslash. A "config.ini" beside the
 // executable keeps the settings there; else the folder "Dormero" under the
 // application-data folder, created when missing; the executable's folder when
 // that fails.
 std::wstring GetDataFolder(const std::wstring& exeFolder, const std::wstring& appDataFolder, IFileStore& files);
+
+// Places the settings at window creation: `path` is the executable's folder,
+// `DataPath` the data folder and `ConfigFile` the "config.ini" in it.
+void LocateConfig(TConfig& config, const std::wstring& exeFile, const std::wstring& appDataFolder, IFileStore& files);
 
 // (hours × 60 + minutes) / 1440; an empty text or one that is no whole number counts as 0.
 TDateTime HoursMinutesToTime(std::wstring_view hours, std::wstring_view minutes);

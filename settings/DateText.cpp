@@ -128,7 +128,7 @@ public:
     size_t Pos() const { return FPos; }
 
 private:
-    bool Number(int maxDigits, int& value) {
+    bool Number(int maxDigits, int& value, int minDigits = 1) {
         SkipBlanks();
         int digits = 0;
         value = 0;
@@ -136,7 +136,7 @@ private:
             value = value * 10 + (FText[FPos++] - L'0');
             ++digits;
         }
-        return digits > 0;
+        return digits >= minDigits;
     }
     // The longest of the names that the text continues with; its index or -1.
     template <size_t N>
@@ -194,7 +194,8 @@ private:
             out.Month = v;
             return true;
         case L'y':
-            if (!Number(t.Count <= 2 ? 2 : 4, v)) return false;
+            // Four-digit years are always written whole, so "26" is no year 26.
+            if (!Number(t.Count <= 2 ? 2 : 4, v, t.Count <= 2 ? 1 : 4)) return false;
             out.Year = t.Count <= 2 ? (v < 50 ? 2000 + v : 1900 + v) : v;
             return true;
         case L'g':
@@ -234,7 +235,7 @@ bool ComposeTime(const TParsed& p, TDateTime& value) {
     int hour = p.Hour;
     if (hour < 0 || p.Minute < 0 || p.Minute > 59 || p.Second < 0 || p.Second > 59) return false;
     if (p.TwelveHour) {
-        if (hour > 12 || p.Half < 0) return false;
+        if (hour < 1 || hour > 12 || p.Half < 0) return false;
         hour = hour % 12 + (p.Half == 1 ? 12 : 0);
     } else if (hour > 23) {
         return false;
@@ -248,6 +249,13 @@ bool ComposeDate(const TParsed& p, TDateTime& value) {
     if (p.Day < 1 || p.Day > DaysInAMonth(p.Year, p.Month)) return false;
     value = EncodeDate(p.Year, p.Month, p.Day);
     return true;
+}
+
+bool ParseTime(std::wstring_view text, const TFormatSettings& fs, const std::vector<TToken>& picture,
+               TDateTime& value) {
+    TParser parser(text, fs);
+    TParsed p;
+    return parser.Run(picture, p) && parser.AtEnd() && ComposeTime(p, value);
 }
 
 }  // namespace
@@ -300,6 +308,27 @@ std::wstring RoundTripDateFormat(const TFormatSettings& fs) {
     return Picture(out);
 }
 
+namespace {
+
+// A text is read with the round-trip picture first, then with the user's own,
+// which files of older versions were written with (hours count to 23 when it
+// has no designator).
+std::vector<std::vector<TToken>> TimeReadPictures(const TFormatSettings& fs) {
+    std::vector<TToken> own = Tokenize(fs.LongTimeFormat);
+    if (!Has(own, L't')) {
+        for (auto& t : own) {
+            if (t.Letter == L'h') t.Letter = L'H';
+        }
+    }
+    return {Tokenize(RoundTripTimeFormat(fs)), own};
+}
+
+std::vector<std::vector<TToken>> DateReadPictures(const TFormatSettings& fs) {
+    return {Tokenize(RoundTripDateFormat(fs)), Tokenize(fs.ShortDateFormat)};
+}
+
+}  // namespace
+
 std::wstring FormatWithPicture(std::wstring_view picture, TDateTime value, const TFormatSettings& fs) {
     TDateParts d = DecodeDate(value);
     TTimeParts tm = DecodeTime(value);
@@ -344,26 +373,29 @@ std::wstring DateTimeToText(TDateTime value, const TFormatSettings& fs) {
 }
 
 bool TextToTime(std::wstring_view text, const TFormatSettings& fs, TDateTime& value) {
-    TParser parser(text, fs);
-    TParsed p;
-    if (!parser.Run(Tokenize(RoundTripTimeFormat(fs)), p) || !parser.AtEnd()) return false;
-    return ComposeTime(p, value);
+    for (const auto& picture : TimeReadPictures(fs)) {
+        if (ParseTime(text, fs, picture, value)) return true;
+    }
+    return false;
 }
 
 bool TextToDateTime(std::wstring_view text, const TFormatSettings& fs, TDateTime& value) {
-    TParser parser(text, fs);
-    TParsed date;
-    if (!parser.Run(Tokenize(RoundTripDateFormat(fs)), date)) return false;
-    TDateTime day = 0;
-    if (!ComposeDate(date, day)) return false;
-    if (parser.AtEnd()) {
-        value = day;
-        return true;
+    const auto times = TimeReadPictures(fs);
+    for (const auto& datePicture : DateReadPictures(fs)) {
+        TParser parser(text, fs);
+        TParsed date;
+        TDateTime day = 0;
+        if (!parser.Run(datePicture, date) || !ComposeDate(date, day)) continue;
+        if (parser.AtEnd()) {
+            value = day;
+            return true;
+        }
+        for (const auto& timePicture : times) {
+            TDateTime clock = 0;
+            if (!ParseTime(text.substr(parser.Pos()), fs, timePicture, clock)) continue;
+            value = day >= 0 ? day + clock : day - clock;
+            return true;
+        }
     }
-    TParsed time;
-    if (!parser.Run(Tokenize(RoundTripTimeFormat(fs)), time) || !parser.AtEnd()) return false;
-    TDateTime clock = 0;
-    if (!ComposeTime(time, clock)) return false;
-    value = day >= 0 ? day + clock : day - clock;
-    return true;
+    return false;
 }

@@ -31,7 +31,7 @@ protected:
         seams.Guids = &Guids;
         seams.Report = &Report;
         seams.Now = [] { return kNow; };
-        return TConfigStore(seams);
+        return TConfigStore(std::move(seams));
     }
     TConfig Fresh() {
         TConfig c;
@@ -457,6 +457,20 @@ TEST(ConfigHelpers, DataFolder) {
         EXPECT_EQ(GetDataFolder(exe, L"", files), exe + L"\\");
         EXPECT_TRUE(files.Created.empty());
     }
+}
+
+TEST(ConfigHelpers, LocateConfig) {
+    TMemoryFileStore files;
+    TConfig c;
+    LocateConfig(c, L"D:\\Tools\\Dormero.exe", L"C:\\AppData\\", files);
+    EXPECT_EQ(c.path, L"D:\\Tools\\");
+    EXPECT_EQ(c.DataPath, L"C:\\AppData\\Dormero\\");
+    EXPECT_EQ(c.ConfigFile, L"C:\\AppData\\Dormero\\config.ini");
+
+    files.Files[L"D:\\Tools\\config.ini"] = "";
+    LocateConfig(c, L"D:\\Tools\\Dormero.exe", L"C:\\AppData\\", files);
+    EXPECT_EQ(c.DataPath, L"D:\\Tools\\");
+    EXPECT_EQ(c.ConfigFile, L"D:\\Tools\\config.ini");
 }
 
 }  // namespace

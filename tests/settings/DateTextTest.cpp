@@ -133,6 +133,31 @@ TEST(DateText, TextsThatDoNotParse) {
     EXPECT_EQ(TimeOfDayMSecs(v), (13 * 3600 + 30 * 60) * 1000);
 }
 
+TEST(DateText, TextsInTheUsersOwnFormatsStillRead) {
+    // Files of older versions were written with the user's formats as they are.
+    TFormatSettings fs;
+    fs.ShortDateFormat = L"d/M/yy";
+    fs.LongTimeFormat = L"HH:mm";
+    fs.TimeAMString = L"";
+    fs.TimePMString = L"";
+    TDateTime v = 0;
+    ASSERT_TRUE(TextToTime(L"22:05", fs, v));
+    EXPECT_EQ(TimeOfDayMSecs(v), (22 * 60 + 5) * 60000);
+    ASSERT_TRUE(TextToDateTime(L"24/12/26 18:45", fs, v));
+    EXPECT_NEAR(v, EncodeDate(2026, 12, 24) + EncodeTime(18, 45, 0), 1e-8);
+    ASSERT_TRUE(TextToDateTime(L"24/12/26", fs, v));
+    EXPECT_EQ(v, EncodeDate(2026, 12, 24));
+    EXPECT_FALSE(TextToTime(L"22", fs, v));
+    EXPECT_FALSE(TextToDateTime(L"24/12 18:45", fs, v));
+
+    TFormatSettings twelve;  // a 12-hour format with a one-letter designator
+    twelve.LongTimeFormat = L"h:mm t";
+    ASSERT_TRUE(TextToTime(L"9:30 P", twelve, v));
+    EXPECT_EQ(TimeOfDayMSecs(v), (21 * 60 + 30) * 60000);
+    ASSERT_TRUE(TextToTime(L"9:30:15 PM", twelve, v));
+    EXPECT_EQ(TimeOfDayMSecs(v), (21 * 3600 + 30 * 60 + 15) * 1000);
+}
+
 TEST(DateText, RoundTripPictures) {
     struct Case {
         std::wstring shortDate, longTime, am, pm;

@@ -114,6 +114,31 @@ TEST(IniFile, EncodingsAndDamagedFiles) {
     }
 }
 
+TEST(IniFile, GarbageAfterTheKeysLosesNothingBeforeIt) {
+    TLatin1Converter latin1;
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<char>(seed >> 16);
+    };
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes = "[Settings]\r\nTimeCase=6\r\nLanguage=English\r\n";
+        bool wide = round % 2 == 1;
+        if (wide) bytes = EncodeUtf16File(L"[Settings]\r\nTimeCase=6\r\nLanguage=English\r\n");
+        size_t length = static_cast<size_t>(round * 37 % 4000);
+        for (size_t i = 0; i < length; ++i) bytes.push_back(next());
+        TIniFile ini;
+        ini.LoadFromBytes(bytes, latin1);
+        ASSERT_EQ(ini.ReadInteger(L"Settings", L"TimeCase", 1), 6) << round;
+        ASSERT_EQ(ini.ReadString(L"Settings", L"Language", L""), L"English") << round;
+        for (const auto& section : ini.Sections()) {
+            for (const auto& key : ini.Keys(section)) {
+                ASSERT_LE(ini.ReadString(section, key, L"").size(), kIniMaxValueChars);
+            }
+        }
+    }
+}
+
 TEST(IniFile, WritingKeepsOrderAndOtherSections) {
     TIniFile ini = Parse(L"; kept comment\r\n[Other]\r\nx=1\r\n[Settings]\r\nA=1\r\nB=2\r\n[settings]\r\nC=3\r\n");
     ini.WriteString(L"other", L"X", L"changed");

@@ -117,11 +117,13 @@ protected:
         std::wstring PickLanguage() override { return L"English"; }
         void LoadLanguage(const std::wstring&) override {}
     };
-    struct TFixedGuid final : IUserGuidSource {
-        std::wstring GetUserGuid(const std::wstring&) override { return L"{GUID}"; }
-    };
-    struct TNoReport final : IInstallReport {
-        void PostInstallRecord(int, const std::wstring&, const std::wstring&, bool) override {}
+    struct TRecordingReport final : IInstallReport {
+        std::wstring Guid;
+        int Calls = 0;
+        void PostInstallRecord(int, const std::wstring&, const std::wstring& guid, bool) override {
+            Guid = guid;
+            ++Calls;
+        }
     };
     struct TControls final : IConfigControls {
         TTime DailyTime() const override { return EncodeTime(23, 59, 59); }
@@ -136,19 +138,13 @@ protected:
     };
 
     TTempFolder Dir;
-    TWinFileStore Files;
+    TWinConfigServices Services;
     TAnsiCodePageConverter CodePage;
-    TUserLocale Locale;
-    TDpapiProtector Protector;
     TNoLanguage Language;
-    TFixedGuid Guids;
-    TNoReport Report;
+    TRecordingReport Report;
     TControls Controls;
 
-    TConfigStore Store() {
-        TConfigSeams seams{&Files, &CodePage, &Locale, &Protector, &Language, &Guids, &Report, [] { return 0.0; }};
-        return TConfigStore(seams);
-    }
+    TConfigStore Store() { return TConfigStore(Services.Seams(Language, Report, [] { return 0.0; })); }
     TConfig Armed() {
         TConfig c;
         c.ConfigFile = Dir.Path() + L"\\config.ini";
@@ -161,6 +157,19 @@ protected:
 };
 
 TEST_F(SettingsWineStore, SaveAndLoadWithTheRealSeams) {
+    // The identifier goes to the real place; leave the prefix as it was found.
+    HKEY found = nullptr;
+    bool hadGuid = RegOpenKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\Talvane\\QTX", 0, KEY_READ, &found) == ERROR_SUCCESS;
+    if (found) RegCloseKey(found);
+    struct TCleanup {
+        bool Keep;
+        ~TCleanup() {
+            if (Keep) return;
+            RegDeleteKeyW(HKEY_CURRENT_USER, L"SOFTWARE\\Talvane\\QTX");
+            RegDeleteKeyW(HKEY_CURRENT_USER, L"SOFTWARE\\Talvane");  // only when empty
+        }
+    } cleanup{hadGuid};
+
     TConfig c = Armed();
     TShutDownTask t;
     t.IsAt = stMonthly;
@@ -185,6 +194,65 @@ TEST_F(SettingsWineStore, SaveAndLoadWithTheRealSeams) {
     EXPECT_NEAR(l.IdleTime, 1 / 1440.0, 1e-9);
     EXPECT_NEAR(l.SpecialTime, EncodeDate(2026, 12, 31) + EncodeTime(12, 0, 1), 1e-8);
     EXPECT_EQ(l.Aciton, csReboot);
+    // The identifier came from the registry, made there on first use.
+    EXPECT_EQ(Report.Calls, 1);
+    EXPECT_EQ(l.SetupGUID.size(), 38u);
+    EXPECT_EQ(Report.Guid, l.SetupGUID);
+}
+
+// Switches the user's formats for one test and puts them back.
+class TUserFormats {
+public:
+    TUserFormats(const wchar_t* shortDate, const wchar_t* longTime) {
+        FOk = Get(LOCALE_SSHORTDATE, FDate) && Get(LOCALE_STIMEFORMAT, FTime) &&
+              SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, shortDate) &&
+              SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, longTime);
+    }
+    ~TUserFormats() {
+        if (!FDate.empty()) SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, FDate.c_str());
+        if (!FTime.empty()) SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, FTime.c_str());
+    }
+    bool Ok() const { return FOk; }
+
+private:
+    static bool Get(LCTYPE type, std::wstring& out) {
+        wchar_t buffer[128] = {};
+        if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, buffer, 128) <= 1) return false;
+        out = buffer;
+        return true;
+    }
+    std::wstring FDate, FTime;
+    bool FOk = false;
+};
+
+TEST_F(SettingsWineStore, TheUsersOwnFormatsAreUsed) {
+    TConfig c = Armed();
+    c.started = false;
+    struct Case {
+        const wchar_t* shortDate;
+        const wchar_t* longTime;
+        const wchar_t* daily;
+        const wchar_t* special;
+    } cases[] = {
+        {L"dd.MM.yyyy", L"HH:mm:ss", L"23:59:59", L"31.12.2026 12:00:01"},
+        // Seconds are added where the user's format has none.
+        {L"yyyy-MM-dd", L"tt hh:mm", L"PM 11:59:59", L"2026-12-31 PM 12:00:01"},
+    };
+    for (const auto& k : cases) {
+        TUserFormats user(k.shortDate, k.longTime);
+        ASSERT_TRUE(user.Ok());
+        ASSERT_EQ(TUserLocale().FormatSettings().LongTimeFormat, k.longTime);
+        ASSERT_TRUE(Store().SaveConfig(c, TShutDownTask{}, Controls));
+        EXPECT_EQ(OsRead(c.ConfigFile, L"Settings", L"DialyTime"), k.daily);
+        EXPECT_EQ(OsRead(c.ConfigFile, L"Settings", L"SpecialTime"), k.special);
+        TConfig l;
+        l.ConfigFile = c.ConfigFile;
+        TShutDownTask t;
+        Store().LoadConfig(l, t);
+        EXPECT_EQ(TimeOfDayMSecs(l.DialyTime), (23 * 3600 + 59 * 60 + 59) * 1000ll);
+        EXPECT_NEAR(l.SpecialTime, EncodeDate(2026, 12, 31) + EncodeTime(12, 0, 1), 1e-8);
+        EXPECT_NEAR(l.FromTime, (24 * 60 + 10) / 1440.0, 1e-9);
+    }
 }
 
 TEST_F(SettingsWineStore, AFailedReplaceLeavesTheOldFile) {
@@ -250,6 +318,32 @@ TEST(SettingsWine, UserLocaleTimesComeBack) {
         EXPECT_EQ(TimeOfDayMSecs(back), s * 1000ll);
     }
     EXPECT_NE(locale.UserUILanguage(), 0);
+}
+
+TEST(SettingsWine, TextsTheOsFormatsAreRead) {
+    // Older files hold the time texts the system formatted with the same settings.
+    TFormatSettings fs = TUserLocale().FormatSettings();
+    if (RoundTripTimeFormat(fs) != fs.LongTimeFormat || RoundTripDateFormat(fs) != fs.ShortDateFormat) {
+        GTEST_SKIP() << "the user's formats lose seconds or the century";
+    }
+    for (int s = 0; s < SecsPerDay; s += 3599) {
+        SYSTEMTIME st{};
+        st.wYear = 2026;
+        st.wMonth = 2;
+        st.wDay = 28;
+        st.wHour = static_cast<WORD>(s / 3600);
+        st.wMinute = static_cast<WORD>(s / 60 % 60);
+        st.wSecond = static_cast<WORD>(s % 60);
+        wchar_t time[80] = {}, date[80] = {};
+        ASSERT_GT(GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &st, nullptr, time, 80), 0);
+        ASSERT_GT(GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, date, 80, nullptr), 0);
+        TDateTime value = -1;
+        ASSERT_TRUE(TextToTime(time, fs, value)) << WideToUtf8(time);
+        EXPECT_EQ(TimeOfDayMSecs(value), s * 1000ll);
+        ASSERT_TRUE(TextToDateTime(std::wstring(date) + L" " + time, fs, value)) << WideToUtf8(date);
+        EXPECT_NEAR(value, EncodeDate(2026, 2, 28) + EncodeTime(st.wHour, st.wMinute, st.wSecond), 1e-8);
+        EXPECT_EQ(TimeToText(value, fs), time);
+    }
 }
 
 TEST(SettingsWine, DpapiNeedsOurEntropy) {
