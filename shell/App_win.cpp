@@ -62,7 +62,7 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
             return GetLangText(section, key, def);
         };
         deps.Tray = &tray;
-        deps.ExeFolder = ExtractFolderPart(ModuleFileName());
+        deps.ExeFile = ModuleFileName();
         deps.AppDataFolder = AppDataFolder();
         deps.StartHidden = !args.empty() && args[0] == L"-a";
         deps.SleepAvailable = IsVistaOrLater();

@@ -578,10 +578,8 @@ void TFrmASMain::trycn1MouseMove() {
 void TFrmASMain::FormCreate() {
     rbsleep->SetEnabled(FDeps.SleepAvailable);
     FInit = true;
-    Config.path = FDeps.ExeFolder;
     if (FDeps.Store && FDeps.Files) {
-        Config.DataPath = GetDataFolder(Config.path, FDeps.AppDataFolder, *FDeps.Files);
-        Config.ConfigFile = Config.DataPath + kConfigFileName;
+        LocateConfig(Config, FDeps.ExeFile, FDeps.AppDataFolder, *FDeps.Files);
         FDeps.Store->LoadConfig(Config, TaskInfo);
     }
     ckPsw->SetChecked(Config.enabPsw);

@@ -77,8 +77,8 @@ struct TMainWindowDeps {
     std::function<bool(const std::wstring& hint)> AskPassword;
     // The background tip; answers the state of "Do not prompt in the future".
     std::function<bool()> ShowFutureTip;
-    // The program's own folder and the application-data folder, with trailing backslashes.
-    std::wstring ExeFolder, AppDataFolder;
+    // The program's own file and the application-data folder (with a trailing backslash).
+    std::wstring ExeFile, AppDataFolder;
     bool StartHidden = false;     // the first argument was "-a"
     bool SleepAvailable = true;   // Windows Vista or later
 };

@@ -84,7 +84,7 @@ protected:
             return passwordAnswer;
         };
         deps.ShowFutureTip = [] { return true; };
-        deps.ExeFolder = L"C:\\Dormero\\";
+        deps.ExeFile = L"C:\\Dormero\\Dormero.exe";
         deps.AppDataFolder = L"C:\\Users\\me\\AppData\\Roaming\\";
         deps.StartHidden = startHidden;
         auto form = std::make_unique<TFrmASMain>(std::move(deps));
