@@ -94,7 +94,7 @@ struct TTaskTrigger1 {
     uint16_t wStartHour = 0, wStartMinute = 0;
     uint32_t MinutesDuration = 0, MinutesInterval = 0, rgFlags = 0;
     int32_t TriggerType = 0;
-    uint16_t TypeArg[3] = {0, 0, 0};  // the union of the kind-specific parts
+    uint16_t TypeArg[4] = {0, 0, 0, 0};  // the union of the kind-specific parts
     uint16_t Reserved2 = 0, wRandomMinutesInterval = 0;
 };
 constexpr int32_t kTaskEventTriggerAtLogon = 7;

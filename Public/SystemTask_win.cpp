@@ -1,0 +1,18 @@
+#include "Public/SystemTask.h"
+
+#include "Public/TaskScheduler1_win.h"
+#include "Public/TaskScheduler2_win.h"
+#include "system/OsFacts.h"
+
+void RegisterSystemTask(bool on, TSystemTaskMessages& messages, bool& autoRun) {
+    TSystemTaskContext context;
+    context.UseTaskScheduler2 = IsWin10OrLater();
+    context.ProgramPath = ModuleFileName();
+    context.Now = LocalNow();
+    RegisterSystemTask(on, context, {SystemTaskScheduler2(), SystemTaskScheduler1(), messages}, autoRun);
+}
+
+void ReleaseTaskSchedulers() {
+    SystemTaskScheduler2().Release();
+    SystemTaskScheduler1().Release();
+}

@@ -1,0 +1,277 @@
+// The scheduler adapters against the real Task Scheduler (Wine's, in CI), with
+// test names of their own that are deleted afterwards. Where Wine stops short
+// (logon triggers and task lists of 2.0, schtasks without /xml), the test says so.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+#include "Public/SystemTask.h"
+#include "Public/TaskScheduler1_win.h"
+#include "Public/TaskScheduler2_win.h"
+#include "fakes/FakeTaskScheduler.h"
+#include "system/OsFacts.h"
+#include "system/TextUtil.h"
+#include "tests/wine/WineTestSupport.h"
+
+namespace {
+
+constexpr int32_t kENotImpl = static_cast<int32_t>(E_NOTIMPL);
+
+std::wstring TestName(const wchar_t* what) {
+    return std::wstring(L"DormeroTest ") + what + L" " + std::to_wstring(GetCurrentProcessId());
+}
+
+std::wstring TasksFolderFile(const std::wstring& workItem) {
+    wchar_t windows[MAX_PATH];
+    GetWindowsDirectoryW(windows, MAX_PATH);
+    return std::wstring(windows) + L"\\Tasks\\" + workItem + L".job";
+}
+
+TWorkItemArgs TestItemArgs(const std::wstring& name) {
+    TWorkItemArgs args;
+    args.Name = name;
+    args.Program = L"C:\\Program Files\\Dormero Test\\Dormero.exe";
+    args.Parameters = L"-a";
+    args.Flags = kTaskFlagRunOnlyIfLoggedOn;
+    args.WorkingFolder = L"C:\\Program Files\\Dormero Test\\";
+    args.Comment = L"Create by Dormero.";
+    return args;
+}
+
+std::wstring TaskText(HRESULT (STDMETHODCALLTYPE ITask::*get)(LPWSTR*), ITask* task) {
+    LPWSTR text = nullptr;
+    if (FAILED((task->*get)(&text)) || !text) return L"<none>";
+    std::wstring out = text;
+    CoTaskMemFree(text);
+    return out;
+}
+
+TEST(TaskScheduler1Wine, CreateFindAndDeleteAWorkItem) {
+    TWinTaskScheduler1& ts1 = SystemTaskScheduler1();
+    const std::wstring name = TestName(L"Item");
+    ts1.DeleteWorkItem(name);
+    ASSERT_EQ(ts1.ActivateWorkItem(name), nullptr);
+
+    std::unique_ptr<TWorkItem> task;
+    ASSERT_TRUE(ts1.CreateWorkItem(TestItemArgs(name), task));
+    ASSERT_NE(task, nullptr);
+    TDateTime today = DateOf(LocalNow());
+    EXPECT_TRUE(ts1.AddTriggerAndSave(*task, MakeLogonTrigger(today)));
+    task.reset();
+    EXPECT_NE(GetFileAttributesW(TasksFolderFile(name).c_str()), INVALID_FILE_ATTRIBUTES);
+
+    auto found = ts1.ActivateWorkItem(name);
+    ASSERT_NE(found, nullptr);
+    ITask* t = static_cast<TWinWorkItem&>(*found).Task.get();
+    EXPECT_EQ(TaskText(&ITask::GetApplicationName, t), L"C:\\Program Files\\Dormero Test\\Dormero.exe");
+    EXPECT_EQ(TaskText(&ITask::GetParameters, t), L"-a");
+    EXPECT_EQ(TaskText(&ITask::GetWorkingDirectory, t), L"C:\\Program Files\\Dormero Test\\");
+    EXPECT_EQ(TaskText(&ITask::GetComment, t), L"Create by Dormero.");
+    WORD count = 0;
+    ASSERT_EQ(t->GetTriggerCount(&count), S_OK);
+    ASSERT_EQ(count, 1);
+    TComPtr<ITaskTrigger> trigger;
+    ASSERT_EQ(t->GetTrigger(0, trigger.put()), S_OK);
+    TASK_TRIGGER record{};
+    record.cbTriggerSize = sizeof(record);
+    ASSERT_EQ(trigger->GetTrigger(&record), S_OK);
+    TDateParts d = DecodeDate(today);
+    EXPECT_EQ(record.TriggerType, TASK_EVENT_TRIGGER_AT_LOGON);
+    EXPECT_EQ(record.wBeginYear, d.Year);
+    EXPECT_EQ(record.wBeginMonth, d.Month);
+    EXPECT_EQ(record.wBeginDay, d.Day);
+    EXPECT_EQ(record.wStartHour, 0);
+    EXPECT_EQ(record.wStartMinute, 0);
+    trigger.reset();  // holds the item open
+    found.reset();
+
+    EXPECT_EQ(ts1.DeleteWorkItem(name), S_OK);
+    EXPECT_EQ(ts1.ActivateWorkItem(name), nullptr);
+    EXPECT_EQ(GetFileAttributesW(TasksFolderFile(name).c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(TaskScheduler1Wine, NameWithJobExtensionFindsNothing) {
+    // Why the work item is looked up and deleted by its bare name.
+    TWinTaskScheduler1& ts1 = SystemTaskScheduler1();
+    const std::wstring name = TestName(L"Ext");
+    std::unique_ptr<TWorkItem> task;
+    ASSERT_TRUE(ts1.CreateWorkItem(TestItemArgs(name), task));
+    ASSERT_TRUE(ts1.AddTriggerAndSave(*task, MakeLogonTrigger(DateOf(LocalNow()))));
+    task.reset();
+    EXPECT_EQ(ts1.ActivateWorkItem(name + L".job"), nullptr);
+    EXPECT_NE(ts1.DeleteWorkItem(name + L".job"), S_OK);
+    EXPECT_NE(ts1.ActivateWorkItem(name), nullptr);
+    EXPECT_EQ(ts1.DeleteWorkItem(name), S_OK);
+}
+
+TEST(TaskScheduler1Wine, TextsLongerThanTheBufferAreRefused) {
+    TWinTaskScheduler1& ts1 = SystemTaskScheduler1();
+    std::unique_ptr<TWorkItem> task;
+    TWorkItemArgs args = TestItemArgs(TestName(L"Long"));
+    args.Program = L"C:\\" + std::wstring(kWorkItemTextMaxChars, L'x') + L".exe";
+    EXPECT_FALSE(ts1.CreateWorkItem(args, task));
+    EXPECT_EQ(task, nullptr);
+    EXPECT_EQ(ts1.ActivateWorkItem(std::wstring(kWorkItemTextMaxChars + 1, L'y')), nullptr);
+}
+
+TEST(TaskScheduler1Wine, AccountNameIsTheLogonName) {
+    wchar_t expected[256 + 1];
+    DWORD size = 257;
+    ASSERT_TRUE(GetUserNameW(expected, &size));
+    EXPECT_EQ(GetAccountName(), expected);
+    EXPECT_FALSE(GetAccountName().empty());
+}
+
+TEST(SystemTaskWine, Scheduler1PathArmsCancelsAndArmsAgain) {
+    TSystemTaskContext context;
+    context.UseTaskScheduler2 = false;
+    context.ProgramPath = DormeroExePath();
+    context.Now = LocalNow();
+    context.Names = {TestName(L"Task2.job"), TestName(L"Logon")};
+    TFakeTaskMessages messages;
+    TWinTaskScheduler1& ts1 = SystemTaskScheduler1();
+    TSystemTaskPorts ports{SystemTaskScheduler2(), ts1, messages};
+    const std::wstring file = TasksFolderFile(context.Names.WorkItem);
+    bool autoRun = false;
+
+    RegisterSystemTask(true, context, ports, autoRun);
+    EXPECT_TRUE(autoRun);
+    EXPECT_NE(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);
+    RegisterSystemTask(true, context, ports, autoRun);  // found: no second item, no error box
+    EXPECT_TRUE(messages.Shown.empty());
+    RegisterSystemTask(false, context, ports, autoRun);
+    EXPECT_FALSE(autoRun);
+    EXPECT_EQ(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);
+    RegisterSystemTask(true, context, ports, autoRun);
+    EXPECT_NE(ts1.ActivateWorkItem(context.Names.WorkItem), nullptr);
+    RegisterSystemTask(false, context, ports, autoRun);
+    EXPECT_EQ(ts1.ActivateWorkItem(context.Names.WorkItem), nullptr);
+    EXPECT_TRUE(messages.Shown.empty());
+}
+
+TEST(TaskScheduler2Wine, ConnectsAndFindsFolders) {
+    TWinTaskScheduler2& ts2 = SystemTaskScheduler2();
+    ASSERT_TRUE(ts2.ConnectScheduler());
+    EXPECT_TRUE(ts2.ConnectScheduler());
+    EXPECT_TRUE(ts2.GetTaskFolder(L"\\"));
+    EXPECT_FALSE(ts2.GetTaskFolder(L"\\" + TestName(L"NoFolder")));
+    EXPECT_EQ(StartScheduleService(), 0);
+}
+
+TEST(TaskScheduler2Wine, RegistrationRegistersOrRaisesTheSystemError) {
+    // Wine 8 stubs IPrincipal::put_RunLevel and refuses logon triggers, both
+    // with E_NOTIMPL: there the error must come out with the system's text,
+    // leave no task behind and keep the connection.
+    TWinTaskScheduler2& ts2 = SystemTaskScheduler2();
+    auto root = ts2.GetTaskFolder(L"\\");
+    ASSERT_TRUE(root);
+    for (int32_t kind : {tkLogon, tkDaily}) {
+        SCOPED_TRACE(testing::Message() << "trigger kind " << kind);
+        TNewTaskArgs args;
+        args.Name = TestName(kind == tkLogon ? L"Logon2" : L"Daily2");
+        args.Description = L"Dormero Task.";
+        args.Program = DormeroExePath();
+        args.Arguments = L"-a";
+        args.TriggerKind = kind;
+        args.StartTime = EncodeTime(9, 7, 3);
+        args.Author = L"Brindel Ltd.";
+        bool registered = false;
+        try {
+            registered = ts2.RegisterNewTask(args);
+        } catch (const TTaskSchedulerError& e) {
+            EXPECT_EQ(e.Code(), kENotImpl);
+            EXPECT_FALSE(Trim(e.Text()).empty());
+        }
+        TComPtr<IRegisteredTask> task;
+        EXPECT_EQ(root->GetTask(TBstr(args.Name).get(), task.put()) == S_OK, registered);
+        if (registered) {
+            // Where tasks can be listed, the program's own lookups find it.
+            EXPECT_TRUE(ts2.TaskExists(args.Name, L"\\", L""));
+            EXPECT_TRUE(ts2.TaskExists(args.Name, L"\\", LowerCase(args.Program)));
+            EXPECT_FALSE(ts2.TaskExists(LowerCase(args.Name), L"\\", L""));
+            EXPECT_TRUE(ts2.RemoveTask(args.Name, L"\\"));
+        }
+        root->DeleteTask(TBstr(args.Name).get(), 0);
+        EXPECT_TRUE(ts2.GetTaskFolder(L"\\"));
+    }
+}
+
+TEST(TaskScheduler2Wine, TaskListIsReadOrTheErrorRaised) {
+    // Wine cannot count a folder's tasks (E_NOTIMPL); nothing is found then.
+    TWinTaskScheduler2& ts2 = SystemTaskScheduler2();
+    const std::wstring name = TestName(L"Missing");
+    try {
+        EXPECT_FALSE(ts2.TaskExists(name, L"\\", L""));
+        EXPECT_TRUE(ts2.RemoveTask(name, L"\\"));
+    } catch (const TTaskSchedulerError& e) {
+        EXPECT_EQ(e.Code(), kENotImpl);
+    }
+    // A folder that does not exist holds nothing, without an error.
+    EXPECT_FALSE(ts2.TaskExists(name, L"\\" + name, L""));
+}
+
+TEST(SystemTaskWine, Scheduler2ErrorIsShownAndArmingGoesOn) {
+    TSystemTaskContext context;
+    context.UseTaskScheduler2 = true;
+    context.ProgramPath = DormeroExePath();
+    context.Now = LocalNow();
+    context.Names = {TestName(L"Arm.job"), TestName(L"Arm1")};
+    TFakeTaskMessages messages;
+    TWinTaskScheduler2& ts2 = SystemTaskScheduler2();
+    bool autoRun = false;
+    EXPECT_NO_THROW(RegisterSystemTask(true, context, {ts2, SystemTaskScheduler1(), messages}, autoRun));
+    EXPECT_TRUE(autoRun);
+    auto root = ts2.GetTaskFolder(L"\\");
+    ASSERT_TRUE(root);
+    TComPtr<IRegisteredTask> task;
+    bool created = root->GetTask(TBstr(context.Names.Task2).get(), task.put()) == S_OK;
+    if (!created) {
+        // Wine: the task list (or the logon trigger) is not implemented.
+        ASSERT_EQ(messages.Shown.size(), 1u);
+        EXPECT_EQ(messages.Shown[0].TextKey, L"CannotCrTask");
+        EXPECT_NE(messages.Shown[0].Detail.find(L"0x80004001"), std::wstring::npos) << messages.Shown[0].Detail;
+    }
+    root->DeleteTask(TBstr(context.Names.Task2).get(), 0);
+    messages.Shown.clear();
+    EXPECT_NO_THROW(RegisterSystemTask(false, context, {ts2, SystemTaskScheduler1(), messages}, autoRun));
+    EXPECT_FALSE(autoRun);
+    EXPECT_TRUE(messages.Shown.empty());
+}
+
+TEST(RunAndPumpWine, ExitCodeOrMinusOne) {
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    std::wstring cmd = std::wstring(L"\"") + system + L"\\cmd.exe\"";
+    EXPECT_EQ(RunAndPump(cmd + L" /c exit 7", SW_HIDE), 7);
+    EXPECT_EQ(RunAndPump(cmd + L" /c exit 0", SW_HIDE), 0);
+    EXPECT_EQ(RunAndPump(L"\"C:\\no such folder\\nothing.exe\"", SW_HIDE), -1);
+    EXPECT_EQ(RunAndPump(cmd + L" /c rem " + std::wstring(kRunAndWaitMaxChars, L'x'), SW_HIDE), -1);
+}
+
+TEST(SchtasksLineWine, ArgumentsReachTheToolUnchanged) {
+    // The line as the tool's argument parser splits it.
+    const std::vector<std::pair<std::wstring, std::wstring>> cases = {
+        {L"Dormero Task.job", L"C:\\Program Files\\Dormero\\Dormero.exe"},
+        {L"A & B | C", L"D:\\R&D %TEMP% ^x\\Dormero.exe"},
+        {L"Folder\\", L"\\\\server\\share name\\Dormero.exe"},
+        {L"T\u00e4sk", L"C:\\Benutzer\\J\u00fcrgen M\u00fcller\\Dormero.exe"},
+    };
+    for (const auto& [name, program] : cases) {
+        auto line = BuildSchtasksCommandLine(name, program, L"-a", 0, 0, 0, skOnLogon);
+        ASSERT_TRUE(line) << WideToUtf8(program);
+        int argc = 0;
+        LPWSTR* argv = CommandLineToArgvW(line->c_str(), &argc);
+        ASSERT_NE(argv, nullptr);
+        std::vector<std::wstring> args(argv, argv + argc);
+        LocalFree(argv);
+        const std::vector<std::wstring> expected = {L"schtasks", L"/create",  L"/tn", name,   L"/tr",
+                                                    L"'" + program + L"' -a", L"/RL", L"HIGHEST", L"/sc",
+                                                    L"onlogon"};
+        EXPECT_EQ(args, expected) << WideToUtf8(*line);
+    }
+}
+
+}  // namespace
