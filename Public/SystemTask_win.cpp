@@ -4,11 +4,12 @@
 #include "Public/TaskScheduler2_win.h"
 #include "system/OsFacts.h"
 
-void RegisterSystemTask(bool on, TSystemTaskMessages& messages, bool& autoRun) {
+void RegisterSystemTask(bool on, TSystemTaskMessages& messages, bool& autoRun, const TLogonTaskNames& names) {
     TSystemTaskContext context;
     context.UseTaskScheduler2 = IsWin10OrLater();
     context.ProgramPath = ModuleFileName();
     context.Now = LocalNow();
+    context.Names = names;
     RegisterSystemTask(on, context, {SystemTaskScheduler2(), SystemTaskScheduler1(), messages}, autoRun);
 }
 

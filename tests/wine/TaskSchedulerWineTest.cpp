@@ -275,3 +275,73 @@ TEST(SchtasksLineWine, ArgumentsReachTheToolUnchanged) {
 }
 
 }  // namespace
+
+namespace {
+
+const wchar_t* const kExpectVar = L"DORMERO_TEST_EXPECT_WINDOWS";
+const wchar_t* const kAppDefaults = L"Software\\Wine\\AppDefaults\\dormero_tests.exe";
+
+// Runs the program's entry point in a child whose Windows version the prefix
+// sets, so that the version test itself is the real one.
+DWORD RunEntryChildAs(const wchar_t* version) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kAppDefaults, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS) {
+        return STILL_ACTIVE;
+    }
+    RegSetValueExW(key, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
+                   static_cast<DWORD>((wcslen(version) + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+    SetEnvironmentVariableW(kExpectVar, version);
+    TStartedProcess child;
+    DWORD code = STILL_ACTIVE;
+    if (child.Start(DormeroTestRunnerPath(), L"--gtest_filter=WineHelpers.LogonTaskThroughTheEntry")) {
+        code = child.WaitExit(60000);
+    }
+    SetEnvironmentVariableW(kExpectVar, nullptr);
+    RegDeleteKeyW(HKEY_CURRENT_USER, kAppDefaults);
+    return code;
+}
+
+TEST(SystemTaskWine, EntryChoosesTheSchedulerByWindowsVersion) {
+    EXPECT_EQ(RunEntryChildAs(L"win7"), 0u) << "Windows 7: Task Scheduler 1.0";
+    EXPECT_EQ(RunEntryChildAs(L"win81"), 0u) << "Windows 8.1: Task Scheduler 1.0";
+    EXPECT_EQ(RunEntryChildAs(L"win10"), 0u) << "Windows 10: Task Scheduler 2.0";
+}
+
+TEST(WineHelpers, LogonTaskThroughTheEntry) {
+    if (!IsChildRun()) GTEST_SKIP() << "only as a child of EntryChoosesTheSchedulerByWindowsVersion";
+    wchar_t expect[16] = {};
+    GetEnvironmentVariableW(kExpectVar, expect, 16);
+    const bool win10 = std::wstring(expect) == L"win10";
+    ASSERT_EQ(IsWin10OrLater(), win10);
+
+    TLogonTaskNames names{TestName(L"Entry.job"), TestName(L"Entry")};
+    TFakeTaskMessages messages;
+    bool autoRun = false;
+    RegisterSystemTask(true, messages, autoRun, names);
+    EXPECT_TRUE(autoRun);
+    auto root = SystemTaskScheduler2().GetTaskFolder(L"\\");
+    ASSERT_TRUE(root);
+    TComPtr<IRegisteredTask> task;
+    bool task2 = root->GetTask(TBstr(names.Task2).get(), task.put()) == S_OK;
+    bool item1 = SystemTaskScheduler1().ActivateWorkItem(names.WorkItem) != nullptr;
+    if (win10) {
+        EXPECT_FALSE(item1);
+        // Wine: the task list is not implemented, so the error box is shown.
+        EXPECT_TRUE(task2 || messages.Shown.size() == 1u);
+    } else {
+        EXPECT_TRUE(item1);
+        EXPECT_FALSE(task2);
+        EXPECT_TRUE(messages.Shown.empty());
+    }
+    RegisterSystemTask(false, messages, autoRun, names);
+    EXPECT_FALSE(autoRun);
+    root->DeleteTask(TBstr(names.Task2).get(), 0);
+    EXPECT_EQ(SystemTaskScheduler1().ActivateWorkItem(names.WorkItem), nullptr);
+    root.reset();
+    task.reset();
+    ReleaseTaskSchedulers();
+}
+
+}  // namespace
