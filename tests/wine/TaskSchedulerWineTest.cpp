@@ -345,3 +345,144 @@ TEST(WineHelpers, LogonTaskThroughTheEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+int g_paints = 0;
+constexpr UINT kPingMessage = WM_APP + 7;
+
+LRESULT CALLBACK PaintCountingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_PAINT) {
+        ++g_paints;
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    if (msg == kPingMessage) return 42;
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+TEST(RunAndPumpWine, KeepsTheWindowPaintedAndAnswersSentMessages) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = PaintCountingProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"DormeroPumpTest";
+    RegisterClassW(&wc);
+    HWND hwnd = CreateWindowW(wc.lpszClassName, L"pump", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                              nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    UpdateWindow(hwnd);
+    g_paints = 0;
+
+    // Another thread spoils the window and sends to it while the child runs.
+    struct TPoker {
+        HWND Window;
+        int Answered = 0;
+        HANDLE Stop;
+    } poker{hwnd, 0, CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](void* p) -> DWORD {
+            auto* k = static_cast<TPoker*>(p);
+            while (WaitForSingleObject(k->Stop, 100) == WAIT_TIMEOUT) {
+                InvalidateRect(k->Window, nullptr, TRUE);
+                DWORD_PTR result = 0;
+                if (SendMessageTimeoutW(k->Window, kPingMessage, 0, 0, SMTO_NORMAL, 1000, &result) && result == 42)
+                    ++k->Answered;
+            }
+            return 0;
+        },
+        &poker, 0, nullptr);
+    std::wstring sleeper = L"\"" + DormeroTestRunnerPath() + L"\" --gtest_filter=WineHelpers.SleepAWhile";
+    EXPECT_EQ(RunAndPump(sleeper, SW_HIDE), 0);
+    const int paintsWhileWaiting = g_paints;
+    SetEvent(poker.Stop);
+    WaitForSingleObject(thread, 5000);
+    CloseHandle(thread);
+    CloseHandle(poker.Stop);
+    DestroyWindow(hwnd);
+    EXPECT_GT(paintsWhileWaiting, 0);
+    EXPECT_GT(poker.Answered, 0);
+}
+
+// Started by the test above as a child that takes a moment.
+TEST(WineHelpers, SleepAWhile) {
+    if (!IsChildRun()) GTEST_SKIP() << "only as a child of RunAndPump";
+    Sleep(1500);
+}
+
+TEST(RunAndPumpWine, LineOfExactlyTheBufferRuns) {
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    std::wstring line = std::wstring(L"\"") + system + L"\\cmd.exe\" /c exit 5 & rem ";
+    line += std::wstring(kRunAndWaitMaxChars - line.size(), L'x');
+    ASSERT_EQ(line.size(), kRunAndWaitMaxChars);
+    EXPECT_EQ(RunAndPump(line, SW_HIDE), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// The COM owners the adapters are built on.
+class TCountedUnknown : public IUnknown {
+public:
+    ULONG Refs = 1;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown) {
+            *out = this;
+            ++Refs;
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++Refs; }
+    ULONG STDMETHODCALLTYPE Release() override { return --Refs; }
+};
+
+TEST(ComWrappersWine, EachReferenceIsReleasedOnce) {
+    TCountedUnknown object;
+    {
+        TComPtr<IUnknown> a(&object);
+        auto b = a.As<IUnknown>(IID_IUnknown);
+        EXPECT_EQ(object.Refs, 2u);
+        EXPECT_FALSE(a.As<IPersistFile>(IID_IPersistFile));
+        TComPtr<IUnknown> c(std::move(a));
+        EXPECT_FALSE(a);
+        c = std::move(b);  // drops c's own reference
+        EXPECT_EQ(object.Refs, 1u);
+        *c.put() = nullptr;  // put() lets go first
+        EXPECT_EQ(object.Refs, 0u);
+        object.Refs = 1;
+        c.reset(&object);
+    }
+    EXPECT_EQ(object.Refs, 0u);
+}
+
+TEST(ComWrappersWine, BstrAndVariantKeepTheirText) {
+    const std::wstring text(L"a\0b \u00e9", 5);
+    TBstr bstr(text);
+    EXPECT_EQ(SysStringLen(bstr.get()), 5u);
+    EXPECT_EQ(bstr.str(), text);
+    TBstr moved(std::move(bstr));
+    EXPECT_EQ(bstr.get(), nullptr);
+    EXPECT_EQ(bstr.str(), L"");
+    EXPECT_EQ(moved.str(), text);
+
+    TVariant empty;
+    EXPECT_EQ(empty.get().vt, VT_EMPTY);
+    TVariant number(LONG{7});
+    EXPECT_EQ(number.get().vt, VT_I4);
+    TVariant value(std::wstring(L"PT0S"));
+    ASSERT_EQ(value.get().vt, VT_BSTR);
+    EXPECT_STREQ(value.get().bstrVal, L"PT0S");
+    TVariant other(std::move(value));
+    EXPECT_EQ(value.get().vt, VT_EMPTY);
+    EXPECT_STREQ(other.get().bstrVal, L"PT0S");
+    *other.put() = number.get();  // put() clears first
+    EXPECT_EQ(other.get().lVal, 7);
+}
+
+}  // namespace
