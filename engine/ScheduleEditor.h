@@ -1,0 +1,45 @@
+#pragma once
+// The editor's rules that do not depend on how controls are drawn: the day
+// list, reading the number boxes, and the validation that turns the editor's
+// values into the task record.
+
+#include <string>
+#include <vector>
+
+#include "engine/StatusLine.h"
+#include "engine/TaskModel.h"
+
+// One item of the weekday or month-day list; position p is bit p + 1.
+struct TDayItem {
+    std::wstring Caption;
+    bool Checked = false;
+    bool operator==(const TDayItem&) const = default;
+};
+
+// Items for the days 1..captions.size() from a bit set; the first item is
+// checked when the set holds none of them.
+std::vector<TDayItem> FillDayList(int32_t set, const std::vector<std::wstring>& captions);
+std::vector<std::wstring> MonthDayCaptions();  // "1" .. "31"
+int32_t DayListBits(const std::vector<TDayItem>& items);
+// The closed list's text: the checked captions joined by ";".
+std::wstring DayListText(const std::vector<TDayItem>& items);
+// The last checked item cannot be unchecked.
+bool DayItemMayChange(const std::vector<TDayItem>& items, size_t index, bool newChecked);
+
+// A number box's text as a number: 0 (or `fallback`) for a text that is not one.
+int ReadBoxNumber(const std::wstring& text, int fallback = 0);
+
+// The editor's values as the validation reads them.
+struct TEditorValues {
+    TDateTime SpecialDate = 0;  // pkspecialdata
+    TTime SpecialTime = 0;      // pkspecialtime
+    std::wstring FromHours = L"0", FromMinutes = L"0";  // edtfrmh, edtfrmm
+    std::wstring IdleHours = L"0", IdleMinutes = L"0";  // edtidleh, edtidlem
+    TTime DailyTime = 0;        // pkdaily
+    int32_t DayBits = 0;        // the day list's checked items as bits
+};
+
+// Validates the editor for `task.IsAt` and writes the task record; on refusal
+// answers false with the translated message in `lastError`.
+bool CheckTaskValues(TShutDownTask& task, const TEditorValues& editor, TDateTime now, const TLangLookup& lang,
+                     std::wstring& lastError);

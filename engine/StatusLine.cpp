@@ -1,0 +1,132 @@
+#include "engine/StatusLine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <regex>
+
+#include "system/Format.h"
+
+std::vector<TTextRun> BuildStatusRuns(const std::wstring& templ, const std::vector<std::wstring>& values) {
+    std::vector<TPatterOrder> records;
+    for (size_t n = 0; n < values.size(); ++n) {
+        std::wstring shortForm = L"%" + std::to_wstring(n);
+        size_t at = templ.find(shortForm);
+        records.push_back({at == std::wstring::npos ? 0 : static_cast<int>(at) + 1, shortForm + L":s", values[n]});
+    }
+    std::stable_sort(records.begin(), records.end(),
+                     [](const TPatterOrder& a, const TPatterOrder& b) { return a.pos < b.pos; });
+
+    // "(.*)%0:s+(.*)%1:s+(.*)": greedy and case-insensitive, so each placeholder
+    // is found wherever the translation put it.
+    std::wstring pattern;
+    for (const auto& r : records) pattern += L"(.*)" + r.pat + L"+";
+    pattern += L"(.*)";
+    std::wsmatch m;
+    const std::wregex re(pattern, std::regex::ECMAScript | std::regex::icase);
+    if (!std::regex_match(templ, m, re)) return {};
+
+    std::vector<TTextRun> runs;
+    for (size_t i = 0; i < records.size(); ++i) {
+        runs.push_back({m[i + 1].str(), ssPlain});
+        runs.push_back({records[i].msg, i == 0 ? ssFirstValue : ssLaterValue});
+    }
+    runs.push_back({m[records.size() + 1].str(), ssPlain});
+    return runs;
+}
+
+std::wstring PlainText(const std::vector<TTextRun>& runs) {
+    std::wstring out;
+    for (const auto& r : runs) out += r.Text;
+    return out;
+}
+
+TStatusTemplate StatusTemplateFor(TShutTime kind) {
+    switch (kind) {
+        case stDaily: return {L"scheduleddialy", L"Your PC will %0:s at %1:s every day."};
+        case stWeekly: return {L"scheduledweekly", L"Your PC will %0:s at %1:s every week %2:s."};
+        case stMonthly: return {L"scheduledmontnly", L"Your PC will %0:s at %1:s every month %2:s."};
+        case stSpacial: return {L"scheduledspecial", L"Your PC will %0:s at %1:s."};
+        case stFromnow: return {L"scheduledfromnow", L"Your PC will %0:s in %1:s hour(s) and %2:s minute(s)."};
+        case stOnidle:
+            return {L"scheduledidle", L"Your PC will %0:s after %1:s hour(s) and %2:s minute(s) without input."};
+        default: return {L"", L""};
+    }
+}
+
+std::wstring ActionWord(int action, const TLangLookup& lang) {
+    static const TStatusTemplate kWords[] = {
+        {L"shutdown", L"shut down"},  {L"reboot", L"Restart"}, {L"loginoff", L"login off"},
+        {L"hibernate", L"hibernate"}, {nullptr, nullptr},      {L"Sleep", L"Sleep"},
+        {L"LockScreen", L"Screen Off"},
+    };
+    if (action < 0 || action > csLock || !kWords[action].Key) return L"";
+    return lang(L"AutoShutDown", kWords[action].Key, kWords[action].Default);
+}
+
+namespace {
+
+// Hours and minutes left of an armed countdown or idle watch, else the boxes' texts.
+std::vector<std::wstring> HoursMinutes(const TStatusLineInput& in, const std::wstring& hours,
+                                       const std::wstring& minutes) {
+    if (in.Started && in.Task.AfterTime > 0) {
+        return {std::to_wstring(in.Task.AfterTime / 3600), std::to_wstring(in.Task.AfterTime % 3600 / 60)};
+    }
+    return {hours, minutes};
+}
+
+}  // namespace
+
+std::vector<TTextRun> ComposeStatusLine(const TStatusLineInput& in, const TLangLookup& lang,
+                                        const TLocaleFormatters& fmt, const std::vector<TTextRun>& kept) {
+    TStatusTemplate t = StatusTemplateFor(in.Kind);
+    if (!t.Key || !*t.Key) return kept;
+    std::wstring templ = lang(L"AutoShutDown", t.Key, t.Default);
+    std::vector<std::wstring> values{ActionWord(in.Action, lang)};
+    switch (in.Kind) {
+        case stDaily:
+            values.push_back(fmt.LongTime(in.DailyTime));
+            break;
+        case stWeekly:
+        case stMonthly:
+            values.push_back(fmt.LongTime(in.DailyTime));
+            values.push_back(in.DayListText);
+            break;
+        case stSpacial: {
+            TDateTime moment = in.Now <= in.Task.at ? in.Task.at : DateOf(in.SpecialDate) + TimeOf(in.SpecialTime);
+            values.push_back(fmt.LongTime(moment) + L" " + fmt.ShortDate(moment));
+            break;
+        }
+        case stFromnow:
+            for (auto& v : HoursMinutes(in, in.FromHours, in.FromMinutes)) values.push_back(v);
+            break;
+        case stOnidle:
+            for (auto& v : HoursMinutes(in, in.IdleHours, in.IdleMinutes)) values.push_back(v);
+            break;
+        default:
+            return kept;
+    }
+    return BuildStatusRuns(templ, values);
+}
+
+std::wstring TrayHint(const std::wstring& statusText, const std::wstring& actionCaption, const TShutDownTask& task,
+                      TDateTime now, const TLangLookup& lang) {
+    int64_t seconds = 0;
+    switch (task.IsAt) {
+        case stFromnow:
+            seconds = static_cast<int32_t>(task.AfterTime);  // its low 32 bits
+            break;
+        case stSpacial:
+        case stDaily:
+        case stWeekly:
+        case stMonthly:
+            // Whole milliseconds first, so that a difference of exactly N seconds is not read as N - 1.
+            seconds = std::llround((task.at - now) * MSecsPerDay) / 1000;
+            break;
+        default:
+            return statusText;
+    }
+    const std::vector<TFormatArg> args{actionCaption, seconds / 3600, seconds % 3600 / 60};
+    const wchar_t* english = L"Your PC will %s after %1d hour(s) and %2d minute(s).";
+    if (auto text = FormatText(lang(L"AutoShutDown", L"Hintfromnow", english), args)) return *text;
+    return FormatText(english, args).value_or(statusText);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The status line: one sentence built from a translated template, with the
+// inserted values drawn in the highlight styles, and the tray icon's hint.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/TaskModel.h"
+
+// Looks a text up in the active language: (section, key, English default).
+using TLangLookup = std::function<std::wstring(const std::wstring&, const std::wstring&, const std::wstring&)>;
+
+enum TStatusStyle : int {
+    ssPlain = 0,      // white, bold
+    ssFirstValue = 1, // orange, larger
+    ssLaterValue = 2, // dark orange, larger
+};
+
+struct TTextRun {
+    std::wstring Text;
+    int Style = ssPlain;
+    bool operator==(const TTextRun&) const = default;
+};
+
+// One placeholder of a template: its 1-based position (0 when absent), its
+// full form "%n:s" and the value that replaces it.
+struct TPatterOrder {
+    int pos = 0;
+    std::wstring pat;
+    std::wstring msg;
+};
+
+// Splits `templ` at the placeholders %0:s, %1:s (and %2:s when three values
+// are given), wherever the translation puts them. Empty when one is missing.
+std::vector<TTextRun> BuildStatusRuns(const std::wstring& templ, const std::vector<std::wstring>& values);
+
+std::wstring PlainText(const std::vector<TTextRun>& runs);
+
+// What the editor shows, as the status line needs it.
+struct TStatusLineInput {
+    TShutTime Kind = stNone;  // the first checked kind control (daily, weekly, monthly, special, from now, idle)
+    int Action = -1;          // the first checked action control as a TShutAction, -1 for none
+    TDateTime Now = 0;
+    bool Started = false;
+    TShutDownTask Task;
+    TTime DailyTime = 0;              // pkdaily
+    TDateTime SpecialDate = 0;        // pkspecialdata
+    TTime SpecialTime = 0;            // pkspecialtime
+    std::wstring DayListText;         // cbbweekly's text, for weekly and monthly
+    std::wstring FromHours, FromMinutes, IdleHours, IdleMinutes;  // the number boxes' texts
+};
+
+struct TLocaleFormatters {
+    std::function<std::wstring(TDateTime)> LongTime;
+    std::function<std::wstring(TDateTime)> ShortDate;
+};
+
+// The templates' language keys and their English defaults.
+struct TStatusTemplate {
+    const wchar_t* Key;
+    const wchar_t* Default;
+};
+TStatusTemplate StatusTemplateFor(TShutTime kind);
+
+// The action word of the status line (section "AutoShutDown"); empty for -1.
+std::wstring ActionWord(int action, const TLangLookup& lang);
+
+// The runs of the status line; `kept` when no kind control is checked.
+std::vector<TTextRun> ComposeStatusLine(const TStatusLineInput& in, const TLangLookup& lang,
+                                        const TLocaleFormatters& fmt, const std::vector<TTextRun>& kept);
+
+// The hint of the notification-area icon while a task is armed.
+std::wstring TrayHint(const std::wstring& statusText, const std::wstring& actionCaption, const TShutDownTask& task,
+                      TDateTime now, const TLangLookup& lang);

@@ -1,0 +1,55 @@
+#pragma once
+// The once-a-second tick of an armed task and what the reminder's answer does
+// to it. The main window supplies the clock, the reminder and the action.
+
+#include <cstdint>
+
+#include "engine/TaskModel.h"
+
+class ITickHost {
+public:
+    virtual ~ITickHost() = default;
+    virtual TDateTime Now() = 0;
+    virtual uint32_t TickCount() = 0;
+    virtual uint32_t LastInputTick() = 0;
+    virtual int ReminderLeadMinutes() = 0;  // the reminder box's minutes
+    virtual bool ReminderChecked() = 0;     // the reminder check box
+    virtual bool IsArmed() = 0;
+    // Shows the reminder modally; the tick may run again while it is open.
+    virtual void ShowNotice(int64_t seconds) = 0;
+    virtual void DoShutAction() = 0;
+    virtual void ShowTaskInfo() = 0;
+};
+
+// The fire window of the clock kinds: the clock within this many whole seconds of `at`.
+constexpr int64_t kFireWindowSecs = 2;
+
+void TaskTick(TShutDownTask& task, ITickHost& host);
+
+// Whole seconds between two moments, made positive.
+int64_t AbsSecondsBetween(TDateTime a, TDateTime b);
+
+// The end of one occurrence without cancelling: a repeating task moves to its
+// next moment seen from one day on and stays armed (true); any other is over (false).
+bool RearmForNextOccurrence(TShutDownTask& task, TDateTime now);
+
+// After the clock was set back or the system resumed, the editor gives a
+// repeating task today's moment again; one that already ran (`lastRunAt`, 0 for
+// none) moves on to the occurrence after it, so nothing runs twice.
+void SkipOccurrencesAlreadyRun(TShutDownTask& task, TDateTime lastRunAt);
+
+// What the reminder window answered.
+enum TNoticeResult : int {
+    nrNoChoice = 1,
+    nrCancel = 2,
+    nrPostpone = 6,
+};
+
+class INoticeHost {
+public:
+    virtual ~INoticeHost() = default;
+    virtual void StopTask(bool cancel) = 0;
+    virtual void ShowTaskInfo() = 0;
+};
+
+void ApplyNoticeResult(TShutDownTask& task, int modalResult, bool cancelAll, int laterMinutes, INoticeHost& host);

@@ -1,0 +1,138 @@
+#pragma once
+// The settings record and the settings file "config.ini", section "Settings":
+// where it lives, how it is read and written, and the installation report that
+// every load may trigger. Written against seams so that it runs before the main
+// window exists and in tests.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/DateTime.h"
+#include "engine/TaskModel.h"
+#include "settings/FileStore.h"
+#include "settings/Locale.h"
+#include "settings/PasswordStore.h"
+#include "settings/TextCodec.h"
+#include "system/FileVersion.h"
+
+struct TConfig {
+    TFixedFileInfo AppInfo;
+    bool ShowFuture = false;
+    std::wstring ConfigFile;
+    std::wstring Language;
+    bool FiveRember = false;
+    int RemberTime = 0;
+    int TimeCase = 0;
+    int Aciton = 0;
+    TDateTime DialyTime = 0;
+    TDateTime FromTime = 0;
+    TDateTime SpecialTime = 0;
+    TDateTime IdleTime = 0;
+    bool AutoRun = false;
+    std::wstring path;
+    std::wstring DataPath;
+    std::wstring LangFile;
+    bool GetNews = false;
+    bool AutoUpdate = false;
+    bool started = false;
+    std::wstring MsgIDs;
+    std::wstring SetupGUID;
+    std::wstring Setupver;
+    bool dakmod = false;
+    bool enabPsw = false;
+    std::wstring Psw;
+    bool FirstRun = false;
+};
+
+inline constexpr wchar_t kSettingsSection[] = L"Settings";
+inline constexpr wchar_t kConfigFileName[] = L"config.ini";
+inline constexpr wchar_t kDataFolderName[] = L"Dormero";
+inline constexpr wchar_t kProductInitials[] = L"QTX";
+inline constexpr int kInstallRecordProduct = 12;
+inline constexpr TDateTime kNoDailyTime = -1.0;
+inline constexpr TDateTime kDefaultFromTime = 0.0625;         // 1 hour 30 minutes
+inline constexpr TDateTime kDefaultIdleTime = 15.0 / 1440.0;  // 15 minutes
+
+// What SaveConfig reads from the schedule editor.
+class IConfigControls {
+public:
+    virtual ~IConfigControls() = default;
+    virtual TTime DailyTime() const = 0;             // pkdaily
+    virtual std::wstring FromHours() const = 0;      // edtfrmh
+    virtual std::wstring FromMinutes() const = 0;    // edtfrmm
+    virtual std::wstring IdleHours() const = 0;      // edtidleh
+    virtual std::wstring IdleMinutes() const = 0;    // edtidlem
+    virtual TDateTime SpecialDate() const = 0;       // pkspecialdata
+    virtual TDateTime SpecialTime() const = 0;       // pkspecialtime
+    virtual bool RemindChecked() const = 0;          // ckremind
+    virtual int ReadAction() const = 0;              // the action radio boxes
+};
+
+// The language packs' part in loading the settings.
+class IConfigLanguage {
+public:
+    virtual ~IConfigLanguage() = default;
+    virtual std::wstring PickLanguage() = 0;
+    virtual void LoadLanguage(const std::wstring& name) = 0;
+};
+
+// The online services' part: the identifier and the installation report.
+class IUserGuidSource {
+public:
+    virtual ~IUserGuidSource() = default;
+    virtual std::wstring GetUserGuid(const std::wstring& initials) = 0;
+};
+class IInstallReport {
+public:
+    virtual ~IInstallReport() = default;
+    // Sends the report on a worker thread and returns at once.
+    virtual void PostInstallRecord(int pid, const std::wstring& version, const std::wstring& guid, bool isNew) = 0;
+};
+
+struct TConfigSeams {
+    IFileStore* Files = nullptr;
+    const ICodePageConverter* CodePage = nullptr;
+    const ILocale* Locale = nullptr;
+    IPasswordProtector* Protector = nullptr;
+    IConfigLanguage* Language = nullptr;
+    IUserGuidSource* Guids = nullptr;
+    IInstallReport* Report = nullptr;
+    std::function<TDateTime()> Now;
+};
+
+// The per-user data folder, with a trailing backslash. A "config.ini" beside the
+// executable keeps the settings there; else the folder "Dormero" under the
+// application-data folder, created when missing; the executable's folder when
+// that fails.
+std::wstring GetDataFolder(const std::wstring& exeFolder, const std::wstring& appDataFolder, IFileStore& files);
+
+// (hours × 60 + minutes) / 1440; an empty text or one that is no whole number counts as 0.
+TDateTime HoursMinutesToTime(std::wstring_view hours, std::wstring_view minutes);
+// The hours (0..24 and beyond, days counted in) and minutes of a length, to the nearest minute.
+void TimeToHoursMinutes(TDateTime length, int& hours, int& minutes);
+
+// The version text of the installation report: 2.0.7.108 gives "2.07.108".
+std::wstring SetupVersionText(const TFixedFileInfo& info);
+
+class TConfigStore {
+public:
+    explicit TConfigStore(TConfigSeams seams) : FSeams(std::move(seams)) {}
+
+    // Fills the record (and the task's weekly and monthly sets) from the file,
+    // then runs FirstRunReport.
+    void LoadConfig(TConfig& config, TShutDownTask& task) const;
+    // Rewrites section "Settings" from the record, the task and the editor, as a
+    // whole new file put in place in one step; false (and the old file kept)
+    // when it cannot be written.
+    bool SaveConfig(const TConfig& config, const TShutDownTask& task, const IConfigControls& controls) const;
+    void FirstRunReport(TConfig& config) const;
+
+    // The length texts of "FromTime" and "IdleTime". A length of a day or more is
+    // written as a date-time text counted from day 0, since a time of day drops days.
+    std::wstring LengthToText(TDateTime length) const;
+    bool TextToLength(std::wstring_view text, TDateTime& length) const;
+
+private:
+    TConfigSeams FSeams;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// The file-system operations the settings need, behind a seam so that the
+// settings rules run and are tested without touching a disk.
+
+#include <string>
+
+enum class TReadResult { Ok, Missing, Failed };
+
+class IFileStore {
+public:
+    virtual ~IFileStore() = default;
+    virtual TReadResult ReadAll(const std::wstring& path, std::string& bytes) = 0;
+    // Writes the whole file beside the old one and then puts it in the old one's
+    // place in one step; on any failure the old file stays as it was.
+    virtual bool ReplaceAll(const std::wstring& path, const std::string& bytes) = 0;
+    virtual bool FileExists(const std::wstring& path) = 0;
+    virtual bool DirectoryExists(const std::wstring& path) = 0;
+    // Creates the folder with every missing parent.
+    virtual bool ForceDirectories(const std::wstring& path) = 0;
+};
+
+// --- Win32 layer (FileStore_win.cpp) ----------------------------------------------
+#ifdef _WIN32
+class TWinFileStore final : public IFileStore {
+public:
+    TReadResult ReadAll(const std::wstring& path, std::string& bytes) override;
+    bool ReplaceAll(const std::wstring& path, const std::string& bytes) override;
+    bool FileExists(const std::wstring& path) override;  // FileExistsEx
+    bool DirectoryExists(const std::wstring& path) override;
+    bool ForceDirectories(const std::wstring& path) override;
+};
+#endif

@@ -1,0 +1,35 @@
+#pragma once
+// The protection password at rest. It is stored encrypted for the current user
+// (DPAPI on Windows) and written as a marked text: the mark, then base64. A
+// value without the mark is an older file's plain password and is still read.
+
+#include <string>
+#include <string_view>
+
+class IPasswordProtector {
+public:
+    virtual ~IPasswordProtector() = default;
+    virtual bool Protect(const std::string& plain, std::string& blob) = 0;
+    virtual bool Unprotect(const std::string& blob, std::string& plain) = 0;
+};
+
+inline constexpr std::wstring_view kProtectedPasswordMark = L"dpapi:";
+
+// The text to store, or false when the password could not be protected.
+bool ProtectPassword(const std::wstring& password, IPasswordProtector& protector, std::wstring& stored);
+// The password of a stored text: a marked value is decrypted (empty when that
+// fails), an unmarked value is taken as it stands.
+std::wstring UnprotectPassword(const std::wstring& stored, IPasswordProtector& protector);
+
+std::wstring Base64Encode(const std::string& bytes);
+bool Base64Decode(std::wstring_view text, std::string& bytes);
+
+// --- Win32 layer (PasswordStore_win.cpp) -------------------------------------------
+#ifdef _WIN32
+// CryptProtectData for the current user, with the program's own entropy.
+class TDpapiProtector final : public IPasswordProtector {
+public:
+    bool Protect(const std::string& plain, std::string& blob) override;
+    bool Unprotect(const std::string& blob, std::string& plain) override;
+};
+#endif

@@ -1,0 +1,34 @@
+#pragma once
+// Turning the bytes of a settings or language file into text. A file that
+// begins with the UTF-16 LE byte-order mark is UTF-16; any other file is in
+// the system's 8-bit code page, which the code-page converter stands for.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class ICodePageConverter {
+public:
+    virtual ~ICodePageConverter() = default;
+    virtual std::wstring Decode(std::string_view bytes) const = 0;
+};
+
+// ISO 8859-1: every byte is the code point of the same value.
+class TLatin1Converter final : public ICodePageConverter {
+public:
+    std::wstring Decode(std::string_view bytes) const override;
+};
+
+std::wstring DecodeTextFile(std::string_view bytes, const ICodePageConverter& codePage);
+// UTF-16 LE with the byte-order mark: the form both our reader and the OS's
+// profile functions read back without loss.
+std::string EncodeUtf16File(std::wstring_view text);
+
+// --- Win32 layer (TextCodec_win.cpp) --------------------------------------------
+#ifdef _WIN32
+// The ANSI code page of the system (CP_ACP).
+class TAnsiCodePageConverter final : public ICodePageConverter {
+public:
+    std::wstring Decode(std::string_view bytes) const override;
+};
+#endif

@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/TaskTick.h"
+
+namespace {
+
+TDateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+    return EncodeDate(y, mo, d) + EncodeTime(h, mi, s);
+}
+constexpr double kSecond = 1.0 / SecsPerDay;
+
+// A main window stand-in: a clock that each tick moves by a second, and a
+// record of the reminders and actions asked for.
+struct FakeHost : ITickHost, INoticeHost {
+    TDateTime now = At(2026, 12, 13, 12);
+    uint32_t tick = 100000, lastInput = 100000;
+    int leadMinutes = 5;
+    bool remind = true;
+    bool armed = true;
+    std::vector<int64_t> notices;
+    int actions = 0, statusRedraws = 0;
+    std::vector<bool> stops;
+    std::function<void(int64_t)> onNotice;  // what the user does in the reminder
+
+    TDateTime Now() override { return now; }
+    uint32_t TickCount() override { return tick; }
+    uint32_t LastInputTick() override { return lastInput; }
+    int ReminderLeadMinutes() override { return leadMinutes; }
+    bool ReminderChecked() override { return remind; }
+    bool IsArmed() override { return armed; }
+    void ShowNotice(int64_t seconds) override {
+        notices.push_back(seconds);
+        if (onNotice) onNotice(seconds);
+    }
+    void DoShutAction() override { ++actions; }
+    void ShowTaskInfo() override { ++statusRedraws; }
+    void StopTask(bool cancel) override {
+        stops.push_back(cancel);
+        armed = false;
+    }
+};
+
+TShutDownTask Countdown(int64_t seconds, bool hint) {
+    TShutDownTask t;
+    t.IsAt = stFromnow;
+    t.AfterTime = seconds;
+    t.HintMe = hint;
+    return t;
+}
+
+TEST(TaskTick, CountdownOfNSecondsFiresOnTickN) {
+    for (int64_t n : {1, 2, 10, 400}) {
+        FakeHost host;
+        host.leadMinutes = 5;
+        TShutDownTask task = Countdown(n, false);
+        int tick = 0;
+        while (host.actions == 0 && tick < 1000) {
+            ++tick;
+            TaskTick(task, host);
+        }
+        EXPECT_EQ(tick, n) << n;
+        EXPECT_EQ(host.statusRedraws, n);
+    }
+}
+
+TEST(TaskTick, CountdownOfZeroRemindsWithMinusOneThenFires) {
+    FakeHost host;
+    TShutDownTask task = Countdown(0, true);
+    TaskTick(task, host);
+    EXPECT_EQ(host.notices, std::vector<int64_t>{-1});
+    EXPECT_FALSE(task.HintMe);
+    EXPECT_EQ(host.actions, 1);
+}
+
+TEST(TaskTick, CountdownShorterThanTheLeadRemindsOnTheFirstTick) {
+    FakeHost host;
+    TShutDownTask task = Countdown(180, true);
+    TaskTick(task, host);
+    EXPECT_EQ(host.notices, std::vector<int64_t>{179});
+    for (int i = 0; i < 10; ++i) TaskTick(task, host);
+    EXPECT_EQ(host.notices.size(), 1u) << "one reminder only";
+    EXPECT_EQ(host.actions, 0);
+}
+
+TEST(TaskTick, CountdownCancelledInTheReminderDoesNotFire) {
+    FakeHost host;
+    TShutDownTask task = Countdown(0, true);
+    host.onNotice = [&](int64_t) { ApplyNoticeResult(task, nrCancel, false, 0, host); };
+    TaskTick(task, host);
+    EXPECT_EQ(host.stops, std::vector<bool>{false});
+    EXPECT_EQ(host.actions, 0);
+}
+
+TEST(TaskTick, CountdownPostponedFromTheReminder) {
+    FakeHost host;
+    TShutDownTask task = Countdown(301, true);
+    host.onNotice = [&](int64_t) { ApplyNoticeResult(task, nrPostpone, false, 10, host); };
+    TaskTick(task, host);
+    EXPECT_EQ(task.AfterTime, 300 + 600);
+    EXPECT_TRUE(task.HintMe) << "the reminder comes again";
+    // It reminds again once the lead is reached once more.
+    for (int i = 0; i < 600; ++i) TaskTick(task, host);
+    EXPECT_EQ(host.notices.size(), 2u);
+}
+
+struct ClockCase {
+    const char* name;
+    double offsetSecs;  // now - at
+    bool fires;
+};
+
+TEST(TaskTick, ClockKindsFireWithinThreeSecondsOfTheMoment) {
+    const ClockCase cases[] = {
+        {"three seconds before", -3.0, false}, {"2.9 s before", -2.9, true}, {"exactly at", 0.0, true},
+        {"2.5 s after", 2.5, true},            {"three seconds after", 3.0, false},
+        {"an hour before", -3600, false},
+    };
+    for (TShutTime kind : {stSpacial, stDaily, stWeekly, stMonthly}) {
+        for (const auto& c : cases) {
+            FakeHost host;
+            host.remind = false;
+            TShutDownTask task;
+            task.IsAt = kind;
+            task.dailyTime = EncodeTime(12, 0, 0);
+            task.weekly = 0xFE;
+            task.monthly = static_cast<int32_t>(0xFFFFFFFE);
+            task.at = At(2026, 12, 13, 12);
+            host.now = task.at + c.offsetSecs * kSecond;
+            TaskTick(task, host);
+            EXPECT_EQ(host.actions, c.fires ? 1 : 0) << c.name << " kind " << int(kind);
+        }
+    }
+}
+
+TEST(TaskTick, ClockKindRemindsOnceAtTheLeadAndSetsTheReminderBeforeFiring) {
+    FakeHost host;
+    TShutDownTask task;
+    task.IsAt = stDaily;
+    task.dailyTime = EncodeTime(22, 0, 0);
+    task.at = At(2026, 12, 13, 22);
+    task.HintMe = true;
+    host.now = task.at - 301 * kSecond;
+    TaskTick(task, host);
+    EXPECT_TRUE(host.notices.empty());
+    host.now += kSecond;
+    TaskTick(task, host);
+    EXPECT_EQ(host.notices, std::vector<int64_t>{300});
+    EXPECT_FALSE(task.HintMe);
+    host.now = task.at;
+    TaskTick(task, host);
+    EXPECT_EQ(host.actions, 1);
+    EXPECT_TRUE(task.HintMe) << "a re-armed repeating task reminds again";
+}
+
+TEST(TaskTick, OneTimeMomentMissedIsNeverActedOnLate) {
+    FakeHost host;
+    TShutDownTask task;
+    task.IsAt = stSpacial;
+    task.at = At(2026, 12, 13, 8);
+    host.now = At(2026, 12, 13, 9);
+    TaskTick(task, host);
+    EXPECT_EQ(host.actions, 0);
+    EXPECT_EQ(task.at, At(2026, 12, 13, 8)) << "one-time kinds keep their moment";
+}
+
+TEST(TaskTick, RepeatingMomentMissedMovesToItsNextOccurrence) {
+    struct Case {
+        const char* name;
+        TShutTime kind;
+        int32_t weekly, monthly;
+        TDateTime now, expected;
+    } cases[] = {
+        // 2026-12-13 is a Sunday.
+        {"daily, clock moved an hour on", stDaily, 0, 0, At(2026, 12, 13, 23), At(2026, 12, 14, 22)},
+        {"daily, slept past midnight", stDaily, 0, 0, At(2026, 12, 14, 6), At(2026, 12, 14, 22)},
+        {"weekly Sunday+Wednesday", stWeekly, (1 << 1) | (1 << 4), 0, At(2026, 12, 13, 22, 0, 5),
+         At(2026, 12, 16, 22)},
+        {"monthly the 13th", stMonthly, 0, 1 << 13, At(2026, 12, 13, 22, 1), At(2027, 1, 13, 22)},
+    };
+    for (const auto& c : cases) {
+        FakeHost host;
+        TShutDownTask task;
+        task.IsAt = c.kind;
+        task.dailyTime = EncodeTime(22, 0, 0);
+        task.weekly = c.weekly;
+        task.monthly = c.monthly;
+        task.at = At(2026, 12, 13, 22);
+        host.now = c.now;
+        TaskTick(task, host);
+        EXPECT_EQ(host.actions, 0) << c.name;
+        EXPECT_NEAR(task.at, c.expected, 1e-9) << c.name;
+        EXPECT_TRUE(task.HintMe) << c.name;
+        EXPECT_GE(host.statusRedraws, 1) << c.name;
+    }
+}
+
+TEST(TaskTick, ClockKindCancelledInTheReminderDoesNotFire) {
+    FakeHost host;
+    host.leadMinutes = 0;  // the reminder comes at the moment itself
+    TShutDownTask task;
+    task.IsAt = stDaily;
+    task.dailyTime = EncodeTime(22, 0, 0);
+    task.at = At(2026, 12, 13, 22);
+    task.HintMe = true;
+    host.now = task.at;
+    host.onNotice = [&](int64_t) { ApplyNoticeResult(task, nrCancel, true, 0, host); };
+    TaskTick(task, host);
+    EXPECT_EQ(host.stops, std::vector<bool>{true});
+    EXPECT_EQ(host.actions, 0);
+}
+
+TEST(TaskTick, IdleCountsWithAWrappedTickCounter) {
+    struct Case {
+        uint32_t tick, lastInput;
+        int64_t need;
+        bool fires;
+    } cases[] = {
+        {100000, 40000, 60, true},
+        {100000, 40001, 60, false},
+        {5000, 0xFFFFFFFFu - 54999, 60, true},  // the counter wrapped 55 s + 5 s ago
+        {5000, 0xFFFFFFFFu - 53999, 60, false},
+        {100000, 100000, 0, true},
+    };
+    for (const auto& c : cases) {
+        FakeHost host;
+        host.tick = c.tick;
+        host.lastInput = c.lastInput;
+        TShutDownTask task;
+        task.IsAt = stOnidle;
+        task.AfterTime = c.need;
+        task.HintMe = true;
+        TaskTick(task, host);
+        EXPECT_EQ(host.actions, c.fires ? 1 : 0) << c.tick << " " << c.lastInput;
+        EXPECT_TRUE(host.notices.empty()) << "idle tasks never remind";
+    }
+}
+
+TEST(TaskTick, NoKindDoesNothing) {
+    FakeHost host;
+    TShutDownTask task;
+    task.IsAt = static_cast<TShutTime>(9);
+    TaskTick(task, host);
+    task.IsAt = stNone;
+    TaskTick(task, host);
+    EXPECT_EQ(host.actions + host.statusRedraws + static_cast<int>(host.notices.size()), 0);
+}
+
+TEST(TaskTick, PostponedDailyRunSkipsTheFollowingDay) {
+    FakeHost host;
+    TShutDownTask task;
+    task.IsAt = stDaily;
+    task.dailyTime = EncodeTime(22, 0, 0);
+    task.at = At(2026, 12, 13, 22);
+    ApplyNoticeResult(task, nrPostpone, false, 10, host);
+    EXPECT_NEAR(task.at, At(2026, 12, 13, 22, 10), 1e-9);
+    ASSERT_TRUE(RearmForNextOccurrence(task, At(2026, 12, 13, 22, 10)));
+    EXPECT_NEAR(task.at, At(2026, 12, 15, 22), 1e-9);
+}
+
+TEST(TaskTick, RearmOnlyRepeatingKinds) {
+    TShutDownTask task;
+    task.dailyTime = EncodeTime(22, 0, 0);
+    for (TShutTime kind : {stSpacial, stFromnow, stOnidle, stNone}) {
+        task.IsAt = kind;
+        task.at = 5;
+        EXPECT_FALSE(RearmForNextOccurrence(task, At(2026, 12, 13, 21, 59, 58)));
+        EXPECT_EQ(task.at, 5);
+    }
+    task.IsAt = stDaily;
+    EXPECT_TRUE(RearmForNextOccurrence(task, At(2026, 12, 13, 21, 59, 58)));
+    EXPECT_NEAR(task.at, At(2026, 12, 14, 22), 1e-9);
+}
+
+TEST(TaskTick, ReminderAnswers) {
+    FakeHost host;
+    TShutDownTask task;
+    task.IsAt = stSpacial;
+    task.at = At(2026, 12, 13, 12);
+    ApplyNoticeResult(task, nrNoChoice, false, 30, host);
+    EXPECT_EQ(task.at, At(2026, 12, 13, 12));
+    EXPECT_TRUE(host.stops.empty());
+    ApplyNoticeResult(task, nrPostpone, false, 240, host);
+    EXPECT_NEAR(task.at, At(2026, 12, 13, 16), 1e-9);
+    ApplyNoticeResult(task, nrCancel, false, 0, host);
+    EXPECT_EQ(host.stops, std::vector<bool>{false});
+}
+
+}  // namespace

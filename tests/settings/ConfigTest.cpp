@@ -1,0 +1,462 @@
+#include <gtest/gtest.h>
+
+#include "settings/Config.h"
+#include "settings/IniFile.h"
+#include "system/TextUtil.h"
+#include "tests/settings/SettingsFakes.h"
+
+namespace {
+
+const std::wstring kFile = L"C:\\Users\\u\\AppData\\Roaming\\Dormero\\config.ini";
+const TDateTime kNow = EncodeDate(2026, 12, 13) + EncodeTime(8, 30, 15);
+
+class ConfigTest : public testing::Test {
+protected:
+    TMemoryFileStore Files;
+    TLatin1Converter CodePage;
+    TFakeLocale Locale;
+    TFakeProtector Protector;
+    TFakeLanguage Language;
+    TFakeGuids Guids;
+    TFakeReport Report;
+    TFakeControls Controls;
+
+    TConfigStore Store() {
+        TConfigSeams seams;
+        seams.Files = &Files;
+        seams.CodePage = &CodePage;
+        seams.Locale = &Locale;
+        seams.Protector = &Protector;
+        seams.Language = &Language;
+        seams.Guids = &Guids;
+        seams.Report = &Report;
+        seams.Now = [] { return kNow; };
+        return TConfigStore(seams);
+    }
+    TConfig Fresh() {
+        TConfig c;
+        c.ConfigFile = kFile;
+        return c;
+    }
+    void PutFile(const std::wstring& text) { Files.Files[kFile] = EncodeUtf16File(text); }
+    TIniFile Written() {
+        TIniFile ini;
+        ini.LoadFromBytes(Files.Files.at(kFile), CodePage);
+        return ini;
+    }
+    std::wstring WrittenText() { return DecodeTextFile(Files.Files.at(kFile), CodePage); }
+    std::pair<TConfig, TShutDownTask> Load(const TFixedFileInfo& appInfo = {}) {
+        TConfig c = Fresh();
+        c.AppInfo = appInfo;
+        TShutDownTask t;
+        Store().LoadConfig(c, t);
+        return {c, t};
+    }
+};
+
+TEST_F(ConfigTest, EveryKeySurvivesASaveAndALoad) {
+    Locale.Settings = UsFormats();
+    TConfig c = Fresh();
+    c.Language = L"Deutsch";
+    c.Setupver = L"2.07.108";
+    c.MsgIDs = L"12,15,19";
+    c.GetNews = false;
+    c.AutoUpdate = false;
+    c.AutoRun = true;
+    c.dakmod = true;
+    c.SetupGUID = Guids.Guid;
+    c.RemberTime = 17;
+    c.started = true;
+    c.ShowFuture = false;
+    c.enabPsw = true;
+    c.Psw = L"s\x00E9same \x5BC6";
+    c.AppInfo.wFileVersionLS = 2;
+    c.AppInfo.wProductVersionLS = 7;
+    c.AppInfo.wProductVersionMS = 108;
+    TShutDownTask t;
+    t.IsAt = stWeekly;
+    t.weekly = (1 << 1) | (1 << 4);
+    t.monthly = static_cast<int32_t>(0x80000002u);  // day 31 is the sign bit
+    Controls.Daily = EncodeTime(21, 5, 59);
+    Controls.FromH = L"3";
+    Controls.FromM = L"7";
+    Controls.IdleH = L"0";
+    Controls.IdleM = L"45";
+    Controls.SpecialD = EncodeDate(2027, 1, 2) + 0.75;  // the date picker's own time is not used
+    Controls.SpecialT = EncodeDate(1999, 1, 1) + EncodeTime(6, 7, 8);
+    Controls.Remind = false;
+    Controls.Action = cssleep;
+    ASSERT_TRUE(Store().SaveConfig(c, t, Controls));
+
+    auto [l, lt] = Load(c.AppInfo);
+    EXPECT_EQ(l.Language, L"Deutsch");
+    EXPECT_EQ(l.Setupver, L"2.07.108");
+    EXPECT_EQ(l.MsgIDs, L"12,15,19");
+    EXPECT_FALSE(l.GetNews);
+    EXPECT_FALSE(l.AutoUpdate);
+    EXPECT_TRUE(l.AutoRun);
+    EXPECT_TRUE(l.dakmod);
+    EXPECT_EQ(l.SetupGUID, Guids.Guid);
+    EXPECT_EQ(TimeOfDayMSecs(l.DialyTime), (21 * 3600 + 5 * 60 + 59) * 1000);
+    EXPECT_NEAR(l.FromTime, (3 * 60 + 7) / 1440.0, 1e-9);
+    EXPECT_NEAR(l.IdleTime, 45 / 1440.0, 1e-9);
+    EXPECT_NEAR(l.SpecialTime, EncodeDate(2027, 1, 2) + EncodeTime(6, 7, 8), 1e-8);
+    EXPECT_FALSE(l.FiveRember);
+    EXPECT_EQ(l.RemberTime, 17);
+    EXPECT_EQ(l.TimeCase, stWeekly);
+    EXPECT_EQ(lt.weekly, t.weekly);
+    EXPECT_EQ(lt.monthly, t.monthly);
+    EXPECT_EQ(l.Aciton, cssleep);
+    EXPECT_TRUE(l.started);
+    EXPECT_FALSE(l.ShowFuture);
+    EXPECT_TRUE(l.enabPsw);
+    EXPECT_EQ(l.Psw, c.Psw);
+    EXPECT_FALSE(l.FirstRun);
+    EXPECT_TRUE(Report.Calls.empty());  // the stored version is the running one
+}
+
+TEST_F(ConfigTest, AFreshFileHoldsTheKeysInTheirOrder) {
+    Locale.Settings = GermanFormats();
+    TConfig c = Fresh();
+    c.Language = L"English";
+    c.Setupver = L"1.02.3";
+    c.GetNews = true;
+    c.AutoUpdate = true;
+    c.SetupGUID = L"{G}";
+    c.RemberTime = 5;
+    c.started = true;
+    c.ShowFuture = true;
+    c.enabPsw = true;
+    c.Psw = L"pw";
+    TShutDownTask t;
+    t.IsAt = stDaily;
+    t.weekly = 1;
+    t.monthly = 1;
+    ASSERT_TRUE(Store().SaveConfig(c, t, Controls));
+    std::string blob;
+    Protector.Protect("pw", blob);
+    EXPECT_EQ(WrittenText(),
+              L"[Settings]\r\n"
+              L"Language=English\r\n"
+              L"setupver=1.02.3\r\n"
+              L"MsgIDs=\r\n"
+              L"News=1\r\n"
+              L"CheckNewVer=1\r\n"
+              L"IsRunDialy=0\r\n"
+              L"dakmod=0\r\n"
+              L"guid={G}\r\n"
+              L"DialyTime=22:00:00\r\n"
+              L"FromTime=01:30:00\r\n"
+              L"IdleTime=00:15:00\r\n"
+              L"SpecialTime=24.12.2026 18:45:30\r\n"
+              L"FiveRember=1\r\n"
+              L"RemberTime=5\r\n"
+              L"TimeCase=3\r\n"
+              L"PeriodW=1\r\n"
+              L"PeriodM=1\r\n"
+              L"Action=0\r\n"
+              L"started=1\r\n"
+              L"ShowFuture=1\r\n"
+              L"enabPsw=1\r\n"
+              L"Psw=dpapi:" + Base64Encode(blob) + L"\r\n");
+    EXPECT_EQ(Files.Files.at(kFile).substr(0, 2), std::string("\xFF\xFE", 2));
+}
+
+TEST_F(ConfigTest, DefaultsForMissingEmptyAndDamagedFiles) {
+    const std::string files[] = {"", std::string(1000, '\0'), "\x89PNG\r\n\x1A\n\x01\x02garbage==[]", "[Settings"};
+    for (int i = -1; i < static_cast<int>(std::size(files)); ++i) {
+        Files.Files.clear();
+        if (i >= 0) Files.Files[kFile] = files[i];
+        Language.Loaded.clear();
+        auto [c, t] = Load();
+        SCOPED_TRACE(i);
+        EXPECT_EQ(c.Language, L"Deutsch");  // as the language packs picked it
+        EXPECT_TRUE(c.FirstRun);
+        EXPECT_EQ(Language.Loaded, std::vector<std::wstring>{L"Deutsch"});
+        EXPECT_TRUE(c.ShowFuture);
+        EXPECT_EQ(c.DialyTime, -1.0);
+        EXPECT_EQ(c.FromTime, 0.0625);
+        EXPECT_NEAR(c.IdleTime, 0.0104166666, 1e-9);
+        EXPECT_EQ(c.TimeCase, 1);
+        EXPECT_EQ(c.SpecialTime, kNow);
+        EXPECT_FALSE(c.AutoRun);
+        EXPECT_TRUE(c.FiveRember);
+        EXPECT_EQ(c.RemberTime, 5);
+        EXPECT_EQ(t.weekly, 1);
+        EXPECT_EQ(t.monthly, 1);
+        EXPECT_EQ(c.Aciton, 0);
+        EXPECT_EQ(c.MsgIDs, L"");
+        EXPECT_TRUE(c.GetNews);
+        EXPECT_TRUE(c.AutoUpdate);
+        EXPECT_FALSE(c.started);
+        EXPECT_FALSE(c.dakmod);
+        EXPECT_FALSE(c.enabPsw);
+        EXPECT_EQ(c.Psw, L"");
+        EXPECT_EQ(c.SetupGUID, Guids.Guid);  // refreshed from the registry
+    }
+}
+
+TEST_F(ConfigTest, ValuesThatDoNotParseTakeTheirDefaults) {
+    Locale.Settings = UsFormats();
+    PutFile(L"[Settings]\r\nLanguage=English\r\nShowFuture=yes\r\nDialyTime=25:00:00\r\nFromTime=soon\r\n"
+            L"IdleTime=1/1/2020 0:10:00 AM\r\nTimeCase=x\r\nSpecialTime=tomorrow\r\nRemberTime=5.5\r\n"
+            L"PeriodW=\r\nAction=-\r\nstarted=on\r\n");
+    auto [c, t] = Load();
+    EXPECT_TRUE(c.ShowFuture);
+    EXPECT_EQ(c.DialyTime, -1.0);
+    EXPECT_EQ(c.FromTime, 0.0625);
+    EXPECT_NEAR(c.IdleTime, 15 / 1440.0, 1e-12);
+    EXPECT_EQ(c.TimeCase, 1);
+    EXPECT_EQ(c.SpecialTime, kNow);
+    EXPECT_EQ(c.RemberTime, 5);
+    EXPECT_EQ(t.weekly, 1);
+    EXPECT_EQ(c.Aciton, 0);
+    EXPECT_FALSE(c.started);
+    EXPECT_FALSE(c.FirstRun);
+    EXPECT_TRUE(Language.Loaded == std::vector<std::wstring>{L"English"});
+    EXPECT_EQ(Language.Picks, 0);
+}
+
+TEST_F(ConfigTest, ThePasswordLoadsOnlyForARepeatingKind) {
+    std::string blob;
+    Protector.Protect("secret", blob);
+    for (int timeCase = 0; timeCase <= 7; ++timeCase) {
+        PutFile(L"[Settings]\r\nLanguage=English\r\nTimeCase=" + std::to_wstring(timeCase) +
+                L"\r\nenabPsw=1\r\nPsw=dpapi:" + Base64Encode(blob) + L"\r\n");
+        auto [c, t] = Load();
+        bool repeating = timeCase == 3 || timeCase == 5 || timeCase == 6;
+        EXPECT_EQ(c.enabPsw, repeating) << timeCase;
+        EXPECT_EQ(c.Psw, repeating ? L"secret" : L"") << timeCase;
+    }
+}
+
+TEST_F(ConfigTest, ThePasswordIsWrittenOnlyForAnArmedRepeatingTask) {
+    for (int kind = stNone; kind <= stMonthly; ++kind) {
+        for (bool started : {false, true}) {
+            // A password from an earlier save must leave the file too.
+            PutFile(L"[Settings]\r\nenabPsw=1\r\nPsw=old\r\n");
+            TConfig c = Fresh();
+            c.started = started;
+            c.enabPsw = true;
+            c.Psw = L"pw";
+            TShutDownTask t;
+            t.IsAt = static_cast<TShutTime>(kind);
+            ASSERT_TRUE(Store().SaveConfig(c, t, Controls));
+            bool expected = started && (kind == stDaily || kind == stWeekly || kind == stMonthly);
+            TIniFile ini = Written();
+            EXPECT_EQ(ini.ValueExists(L"Settings", L"enabPsw"), expected) << kind << started;
+            EXPECT_EQ(ini.ValueExists(L"Settings", L"Psw"), expected) << kind << started;
+            EXPECT_EQ(ini.ReadBool(L"Settings", L"started", !started), started);
+        }
+    }
+}
+
+TEST_F(ConfigTest, ThePasswordIsNeverStoredInTheClear) {
+    // A plain password of an older file is still read, and protected at the next save.
+    PutFile(L"[Settings]\r\nLanguage=English\r\nTimeCase=5\r\nstarted=1\r\nenabPsw=1\r\nPsw=plain old\r\n");
+    auto [c, t] = Load();
+    EXPECT_EQ(c.Psw, L"plain old");
+    t.IsAt = stWeekly;
+    ASSERT_TRUE(Store().SaveConfig(c, t, Controls));
+    std::wstring stored = Written().ReadString(L"Settings", L"Psw", L"");
+    EXPECT_TRUE(StartsText(L"dpapi:", stored)) << WideToUtf8(stored);
+    EXPECT_EQ(WrittenText().find(L"plain old"), std::wstring::npos);
+    EXPECT_EQ(Load().first.Psw, L"plain old");
+
+    // A value that does not decrypt is no password at all.
+    for (const wchar_t* bad : {L"dpapi:", L"dpapi:!!!!", L"dpapi:QUJD", L"DPAPI:Zm9v"}) {
+        PutFile(std::wstring(L"[Settings]\r\nTimeCase=3\r\nenabPsw=1\r\nPsw=") + bad + L"\r\n");
+        EXPECT_EQ(Load().first.Psw, L"") << WideToUtf8(bad);
+    }
+
+    // When it cannot be protected it stays out of the file.
+    Protector.FailProtect = true;
+    c.Psw = L"pw";
+    ASSERT_TRUE(Store().SaveConfig(c, t, Controls));
+    EXPECT_TRUE(Written().ValueExists(L"Settings", L"enabPsw"));
+    EXPECT_FALSE(Written().ValueExists(L"Settings", L"Psw"));
+}
+
+TEST_F(ConfigTest, ALengthOfADayOrMoreSurvives) {
+    for (const auto& fs : {UsFormats(), GermanFormats()}) {
+        Locale.Settings = fs;
+        for (int hours = 0; hours <= 24; ++hours) {
+            for (int minutes : {0, 1, 10, 59}) {
+                Controls.FromH = std::to_wstring(hours);
+                Controls.FromM = std::to_wstring(minutes);
+                Controls.IdleH = std::to_wstring(24 - hours);
+                Controls.IdleM = std::to_wstring(59 - minutes);
+                TConfig c = Fresh();
+                ASSERT_TRUE(Store().SaveConfig(c, TShutDownTask{}, Controls));
+                auto [l, t] = Load();
+                int h = -1, m = -1;
+                TimeToHoursMinutes(l.FromTime, h, m);
+                EXPECT_EQ(h * 100 + m, hours * 100 + minutes);
+                TimeToHoursMinutes(l.IdleTime, h, m);
+                EXPECT_EQ(h * 100 + m, (24 - hours) * 100 + 59 - minutes);
+            }
+        }
+    }
+    // Files of older versions hold the time of day only, and read as before.
+    Locale.Settings = UsFormats();
+    PutFile(L"[Settings]\r\nFromTime=12:10:00 AM\r\nIdleTime=2:05:00 AM\r\n");
+    auto [c, t] = Load();
+    EXPECT_NEAR(c.FromTime, 10 / 1440.0, 1e-9);
+    EXPECT_NEAR(c.IdleTime, 125 / 1440.0, 1e-9);
+}
+
+TEST_F(ConfigTest, AFailedSaveLeavesTheOldFileAlone) {
+    PutFile(L"[Settings]\r\nLanguage=English\r\n");
+    const std::string before = Files.Files.at(kFile);
+    TConfig c = Fresh();
+    c.Language = L"Deutsch";
+
+    Files.FailWrites = true;
+    EXPECT_FALSE(Store().SaveConfig(c, TShutDownTask{}, Controls));
+    EXPECT_EQ(Files.Files.at(kFile), before);
+
+    // A file that exists but cannot be read is not replaced.
+    Files.FailWrites = false;
+    Files.FailReads = true;
+    int writes = Files.Writes;
+    EXPECT_FALSE(Store().SaveConfig(c, TShutDownTask{}, Controls));
+    EXPECT_EQ(Files.Writes, writes);
+    EXPECT_EQ(Files.Files.at(kFile), before);
+}
+
+TEST_F(ConfigTest, OtherSectionsOfTheFileAreKept) {
+    PutFile(L"[Extra]\r\nkeep=me\r\n[Settings]\r\nLanguage=Old\r\nUnknown=gone\r\n[settings]\r\nPsw=old\r\n");
+    TConfig c = Fresh();
+    c.Language = L"New";
+    ASSERT_TRUE(Store().SaveConfig(c, TShutDownTask{}, Controls));
+    TIniFile ini = Written();
+    EXPECT_EQ(ini.ReadString(L"Extra", L"keep", L""), L"me");
+    EXPECT_EQ(ini.ReadString(L"Settings", L"Language", L""), L"New");
+    EXPECT_FALSE(ini.ValueExists(L"Settings", L"Unknown"));
+    EXPECT_EQ(WrittenText().find(L"Psw"), std::wstring::npos);
+}
+
+TEST_F(ConfigTest, TheReminderSwitchComesFromItsCheckBox) {
+    TConfig c = Fresh();
+    c.FiveRember = true;  // the loaded state is not what is saved
+    Controls.Remind = false;
+    ASSERT_TRUE(Store().SaveConfig(c, TShutDownTask{}, Controls));
+    EXPECT_EQ(Written().ReadString(L"Settings", L"FiveRember", L""), L"0");
+    EXPECT_FALSE(Load().first.FiveRember);
+}
+
+TEST_F(ConfigTest, InstallationReportOncePerVersion) {
+    struct Case {
+        std::wstring fileGuid;
+        std::wstring fileVersion;
+        bool reported;
+        bool isNew;
+    } cases[] = {
+        {L"", L"", true, true},
+        {L"{OLD}", L"", true, false},
+        {L"{OLD}", L"2.07.107", true, false},
+        {L"{OLD}", L"2.07.108", false, false},
+        {L"", L"2.07.108", false, false},
+        {L"{OLD}", L"2.0.7.108", true, false},
+    };
+    for (const auto& k : cases) {
+        Report.Calls.clear();
+        Guids.Asked.clear();
+        TConfig c = Fresh();
+        c.SetupGUID = k.fileGuid;
+        c.Setupver = k.fileVersion;
+        c.AppInfo.wFileVersionLS = 2;
+        c.AppInfo.wFileVersionMS = 0;
+        c.AppInfo.wProductVersionLS = 7;
+        c.AppInfo.wProductVersionMS = 108;
+        Store().FirstRunReport(c);
+        EXPECT_EQ(Guids.Asked, std::vector<std::wstring>{L"QTX"});
+        EXPECT_EQ(c.SetupGUID, Guids.Guid);
+        EXPECT_EQ(c.Setupver, L"2.07.108");
+        ASSERT_EQ(Report.Calls.size(), k.reported ? 1u : 0u) << WideToUtf8(k.fileVersion);
+        if (k.reported) {
+            EXPECT_EQ(Report.Calls[0].Pid, 12);
+            EXPECT_EQ(Report.Calls[0].Version, L"2.07.108");
+            EXPECT_EQ(Report.Calls[0].Guid, Guids.Guid);
+            EXPECT_EQ(Report.Calls[0].IsNew, k.isNew);
+        }
+    }
+}
+
+TEST_F(ConfigTest, LoadRunsTheReportAfterReading) {
+    PutFile(L"[Settings]\r\nLanguage=English\r\nsetupver=0.01.1\r\nguid={STORED}\r\n");
+    TConfig c = Fresh();
+    c.AppInfo.wFileVersionLS = 1;
+    TShutDownTask t;
+    Store().LoadConfig(c, t);
+    ASSERT_EQ(Report.Calls.size(), 1u);
+    EXPECT_EQ(Report.Calls[0].Version, L"1.00.0");
+    EXPECT_FALSE(Report.Calls[0].IsNew);
+}
+
+TEST(ConfigHelpers, SetupVersionText) {
+    TFixedFileInfo info;
+    info.wFileVersionLS = 2;
+    info.wFileVersionMS = 0;
+    info.wProductVersionLS = 7;
+    info.wProductVersionMS = 108;
+    EXPECT_EQ(SetupVersionText(info), L"2.07.108");
+    info.wFileVersionMS = 10;
+    info.wProductVersionLS = 65535;
+    EXPECT_EQ(SetupVersionText(info), L"2.1065535.108");
+}
+
+TEST(ConfigHelpers, HoursMinutesToTime) {
+    struct Case {
+        const wchar_t* hours;
+        const wchar_t* minutes;
+        int totalMinutes;
+    } cases[] = {
+        {L"1", L"30", 90}, {L"", L"", 0},     {L"0", L"15", 15},   {L"24", L"59", 1499},
+        {L"", L"5", 5},    {L"2", L"", 120},  {L"x", L"7", 7},     {L" 3 ", L"0", 180},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(HoursMinutesToTime(c.hours, c.minutes), c.totalMinutes / 1440.0) << c.totalMinutes;
+        int h = -1, m = -1;
+        TimeToHoursMinutes(HoursMinutesToTime(c.hours, c.minutes), h, m);
+        EXPECT_EQ(h * 60 + m, c.totalMinutes);
+    }
+}
+
+TEST(ConfigHelpers, DataFolder) {
+    const std::wstring exe = L"D:\\Tools\\Dormero";
+    const std::wstring appData = L"C:\\Users\\u\\AppData\\Roaming\\";
+    const std::wstring perUser = appData + L"Dormero\\";
+
+    {  // A settings file beside the executable wins, even when the per-user folder holds one.
+        TMemoryFileStore files;
+        files.Files[exe + L"\\config.ini"] = "";
+        files.Folders.push_back(perUser);
+        files.Files[perUser + L"config.ini"] = "";
+        EXPECT_EQ(GetDataFolder(exe, appData, files), exe + L"\\");
+        EXPECT_TRUE(files.Created.empty());
+    }
+    {  // Else the per-user folder, created with its parents.
+        TMemoryFileStore files;
+        EXPECT_EQ(GetDataFolder(exe + L"\\", L"C:\\Users\\u\\AppData\\Roaming", files), perUser);
+        EXPECT_EQ(files.Created, std::vector<std::wstring>{perUser});
+    }
+    {  // An existing per-user folder is used as it is.
+        TMemoryFileStore files;
+        files.Folders.push_back(perUser);
+        EXPECT_EQ(GetDataFolder(exe, appData, files), perUser);
+        EXPECT_TRUE(files.Created.empty());
+    }
+    {  // It cannot be created: the executable's folder.
+        TMemoryFileStore files;
+        files.FailCreate = true;
+        EXPECT_EQ(GetDataFolder(exe, appData, files), exe + L"\\");
+    }
+    {  // No application-data folder known: never a folder relative to the current one.
+        TMemoryFileStore files;
+        EXPECT_EQ(GetDataFolder(exe, L"", files), exe + L"\\");
+        EXPECT_TRUE(files.Created.empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "settings/IniFile.h"
+#include "system/TextUtil.h"
+
+namespace {
+
+std::string Utf16Bytes(const std::wstring& text, bool bom) {
+    std::string bytes = EncodeUtf16File(text);
+    return bom ? bytes : bytes.substr(2);
+}
+
+TIniFile Parse(const std::wstring& text) {
+    TIniFile ini;
+    ini.LoadFromText(text);
+    return ini;
+}
+
+TEST(IniFile, NamesIgnoreCaseAndTheFirstMatchWins) {
+    TIniFile ini = Parse(
+        L"[Settings]\r\nLanguage=English\r\nlanguage=Deutsch\r\n"
+        L"[settings]\r\nNews=0\r\n"
+        L"[Other]\r\nNews=1\r\n");
+    EXPECT_EQ(ini.ReadString(L"SETTINGS", L"LANGUAGE", L"x"), L"English");
+    // The second "Settings" section is never searched, as the OS's reader does.
+    EXPECT_EQ(ini.ReadString(L"Settings", L"News", L"none"), L"none");
+    EXPECT_EQ(ini.ReadString(L"other", L"news", L"none"), L"1");
+    EXPECT_EQ(ini.Sections(), (std::vector<std::wstring>{L"Settings", L"Other"}));
+    EXPECT_EQ(ini.Keys(L"settings"), (std::vector<std::wstring>{L"Language"}));
+    EXPECT_TRUE(ini.ValueExists(L"Settings", L"language"));
+    EXPECT_FALSE(ini.ValueExists(L"Settings", L"News"));
+}
+
+TEST(IniFile, ValuesAreTrimmedUnquotedAndCut) {
+    std::wstring longValue(3000, L'x');
+    TIniFile ini = Parse(L"  [ Main ]  \n"
+                         L"  spaced  =   a b  \t\n"
+                         L"dq=\"quoted \"\n"
+                         L"sq='single'\n"
+                         L"mixed=\"half'\n"
+                         L"lone=\"\n"
+                         L"empty=\n"
+                         L"eq=a=b\n"
+                         L"long=" + longValue + L"\n"
+                         L"no equals sign here\n"
+                         L"=nokey\n");
+    struct Case {
+        const wchar_t* key;
+        std::wstring expected;
+    } cases[] = {
+        {L"spaced", L"a b"}, {L"dq", L"quoted "}, {L"sq", L"single"}, {L"mixed", L"\"half'"},
+        {L"lone", L"\""},    {L"empty", L""},     {L"eq", L"a=b"},   {L"long", std::wstring(kIniMaxValueChars, L'x')},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ini.ReadString(L"main", c.key, L"default"), c.expected) << c.key;
+    EXPECT_EQ(ini.ReadString(L"main", L"", L"default"), L"default");
+    EXPECT_EQ(ini.ReadString(L"main", L"no equals sign here", L"default"), L"default");
+}
+
+TEST(IniFile, NumbersAndBooleans) {
+    struct Case {
+        const wchar_t* text;
+        int asInteger;  // with default 77
+        bool asBool;    // with default true
+    } cases[] = {
+        {L"0", 0, false},          {L"1", 1, true},          {L"-3", -3, true},
+        {L"+12", 12, true},        {L" 7 ", 7, true},        {L"0x10", 16, true},
+        {L"$FFFFFFFF", -1, true},  {L"2147483647", 2147483647, true},
+        {L"-2147483648", INT32_MIN, true},
+        {L"2147483648", 77, true}, {L"abc", 77, true},       {L"1.5", 77, true},
+        {L"", 77, true},           {L"12abc", 77, true},     {L"-", 77, true},
+        {L"true", 77, true},       {L"0x", 77, true},
+    };
+    for (const auto& c : cases) {
+        TIniFile ini;
+        ini.WriteString(L"S", L"k", c.text);
+        EXPECT_EQ(ini.ReadInteger(L"S", L"k", 77), c.asInteger) << c.text;
+        EXPECT_EQ(ini.ReadBool(L"S", L"k", true), c.asBool) << c.text;
+    }
+    TIniFile ini;
+    ini.WriteString(L"S", L"zero", L"0");
+    ini.WriteString(L"S", L"word", L"yes");
+    EXPECT_FALSE(ini.ReadBool(L"S", L"zero", true));
+    EXPECT_FALSE(ini.ReadBool(L"S", L"word", false));  // not a whole number: the default
+    EXPECT_FALSE(ini.ReadBool(L"S", L"missing", false));
+}
+
+TEST(IniFile, EncodingsAndDamagedFiles) {
+    const std::wstring text = L"[Settings]\r\nLanguage=\x010C" L"e\x0161tina\r\nPsw=\x5BC6\x7801\r\n";
+    TLatin1Converter latin1;
+
+    TIniFile utf16;
+    utf16.LoadFromBytes(Utf16Bytes(text, true), latin1);
+    EXPECT_EQ(utf16.ReadString(L"Settings", L"Language", L""), L"\x010C" L"e\x0161tina");
+    EXPECT_EQ(utf16.ReadString(L"Settings", L"Psw", L""), L"\x5BC6\x7801");
+
+    TIniFile eightBit;
+    eightBit.LoadFromBytes("[Settings]\nLanguage=Fran\xE7" "ais\n", latin1);
+    EXPECT_EQ(eightBit.ReadString(L"Settings", L"Language", L""), L"Fran\x00E7" L"ais");
+
+    // Files that hold no readable key: every read gives its default.
+    const std::string damaged[] = {
+        "",                                  // empty
+        std::string(4096, '\0'),             // NUL bytes
+        Utf16Bytes(text, false),             // UTF-16 without its mark
+        std::string("\xFF\xFE", 2),          // the mark alone
+        std::string("\xFF\xFE\x5B", 3),      // the mark and half a character
+        "\x01\x89\xFE\x00\x7F[[[==]]\n=\n\r\r\x00\x00garbage",
+    };
+    for (const auto& bytes : damaged) {
+        TIniFile ini;
+        ini.LoadFromBytes(bytes, latin1);
+        EXPECT_EQ(ini.ReadString(L"Settings", L"Language", L"none"), L"none") << bytes.size();
+        EXPECT_EQ(ini.ReadInteger(L"Settings", L"TimeCase", 1), 1);
+    }
+}
+
+TEST(IniFile, WritingKeepsOrderAndOtherSections) {
+    TIniFile ini = Parse(L"; kept comment\r\n[Other]\r\nx=1\r\n[Settings]\r\nA=1\r\nB=2\r\n[settings]\r\nC=3\r\n");
+    ini.WriteString(L"other", L"X", L"changed");
+    ini.WriteString(L"Other", L"y", L"new");
+    EXPECT_EQ(ini.SaveToText(), L"; kept comment\r\n\r\n[Other]\r\nx=changed\r\ny=new\r\n\r\n[Settings]\r\nA=1\r\nB=2\r\n"
+                                L"\r\n[settings]\r\nC=3\r\n");
+
+    ini.EraseSection(L"SETTINGS");  // both of them
+    ini.WriteInteger(L"Settings", L"Z", -5);
+    ini.WriteBool(L"Settings", L"Y", true);
+    ini.DeleteKey(L"Other", L"x");
+    EXPECT_EQ(ini.SaveToText(), L"; kept comment\r\n\r\n[Other]\r\ny=new\r\n\r\n[Settings]\r\nZ=-5\r\nY=1\r\n");
+}
+
+TEST(IniFile, AValueCannotStartALineOfItsOwn) {
+    TIniFile ini;
+    ini.WriteString(L"Settings", L"MsgIDs", L"1,2\r\nstarted=1\n[Evil]\r\nx=\0y");
+    ini.WriteString(L"Settings", L"started", L"0");
+    TIniFile back = Parse(ini.SaveToText());
+    EXPECT_EQ(back.ReadString(L"Settings", L"started", L""), L"0");
+    EXPECT_FALSE(back.SectionExists(L"Evil"));
+    EXPECT_EQ(back.Keys(L"Settings"), (std::vector<std::wstring>{L"MsgIDs", L"started"}));
+}
+
+TEST(IniFile, BytesRoundTripAsUtf16WithMark) {
+    TIniFile ini;
+    ini.WriteString(L"Settings", L"Language", L"\x65E5\x672C\x8A9E");
+    ini.WriteString(L"Settings", L"Psw", L"p\x00E4ss");
+    std::string bytes = ini.SaveToBytes();
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(0, 2), std::string("\xFF\xFE", 2));
+    TLatin1Converter latin1;
+    TIniFile back;
+    back.LoadFromBytes(bytes, latin1);
+    EXPECT_EQ(back.ReadString(L"settings", L"language", L""), L"\x65E5\x672C\x8A9E");
+    EXPECT_EQ(back.ReadString(L"settings", L"psw", L""), L"p\x00E4ss");
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+#include "tray/TrayIcon.h"
+
+#include <utility>
+
+namespace {
+
+bool IsHighSurrogate(uint32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Where wchar_t is 32 bits wide a character beyond the BMP takes two units.
+template <typename Char>
+size_t Utf16Width(Char c) {
+    if constexpr (sizeof(Char) > 2) {
+        return static_cast<uint32_t>(c) > 0xFFFF ? 2 : 1;
+    } else {
+        return 1;
+    }
+}
+
+}  // namespace
+
+std::wstring CutToUtf16Units(std::wstring_view text, size_t maxUnits) {
+    size_t units = 0;
+    size_t kept = 0;
+    for (; kept < text.size(); ++kept) {
+        size_t width = Utf16Width(text[kept]);
+        if (units + width > maxUnits) break;
+        units += width;
+    }
+    // The shell would show half a character: drop a high half whose low half goes.
+    if (kept > 0 && kept < text.size() && IsHighSurrogate(static_cast<uint32_t>(text[kept - 1])) &&
+        IsLowSurrogate(static_cast<uint32_t>(text[kept]))) {
+        --kept;
+    }
+    return std::wstring(text.substr(0, kept));
+}
+
+TOrvaTrayIcon::TOrvaTrayIcon(std::unique_ptr<ITrayShell> shell) : FShell(std::move(shell)) {
+    FData.cbSize = kNotifyIconDataBytes;
+    FData.uTimeout = kDefaultBalloonTimeoutMs;
+    FTaskbarCreated = FShell->TaskbarCreatedMessage();
+    uintptr_t window = FShell->CreateHiddenWindow(*this);
+    FData.hWnd = window;
+    FData.uID = static_cast<uint32_t>(window);
+    FData.szTip = CutToUtf16Units(FShell->ApplicationTitle(), kTipMaxChars);
+    FData.uFlags = kNifMessage | kNifIcon;
+    FData.uCallbackMessage = kTrayCallbackMessage;
+    Refresh();
+}
+
+TOrvaTrayIcon::~TOrvaTrayIcon() {
+    NotifyShell(nmDelete);
+    SetTimerRunning(false);
+    FShell->DestroyHiddenWindow();
+}
+
+bool TOrvaTrayIcon::NotifyShell(TNotifyMessage message) {
+    if (message == nmAdd && !FShell->IsTaskBarPresent()) FShell->Sleep(kTaskBarWaitMs);
+    // Taken from the current icon at every call, so the shell never gets a freed handle.
+    FData.hIcon = FCurrentIcon ? FCurrentIcon->Handle() : 0;
+    return FShell->NotifyIcon(message, FData);
+}
+
+void TOrvaTrayIcon::Refresh() {
+    FData.hIcon = FCurrentIcon ? FCurrentIcon->Handle() : 0;
+    if (FVisible) NotifyShell(nmModify);
+}
+
+void TOrvaTrayIcon::SetTimerRunning(bool running) {
+    if (running == FTimerRunning) return;
+    FTimerRunning = running;
+    FShell->SetAnimationTimer(running, FAnimateInterval);
+}
+
+void TOrvaTrayIcon::SetVisible(bool value) {
+    if (value == FVisible) return;
+    if (!FAnimate || !FCurrentIcon) SetDefaultIcon();
+    if (value) {
+        if (NotifyShell(nmAdd)) FVisible = true;
+    } else {
+        if (NotifyShell(nmDelete)) FVisible = false;
+    }
+    // The frames move only while the icon is really in the notification area.
+    if (FAnimate) SetTimerRunning(FVisible);
+}
+
+void TOrvaTrayIcon::SetDefaultIcon() {
+    if (!FIcon) {
+        FCurrentIcon = FShell->ProgramSmallIcon();
+    } else {
+        FCurrentIcon = FIcon;
+    }
+    Refresh();
+}
+
+void TOrvaTrayIcon::SetIcon(TIcon icon) {
+    FIcon = icon;
+    FCurrentIcon = std::move(icon);
+    Refresh();
+}
+
+void TOrvaTrayIcon::SetIcons(const std::shared_ptr<const TIconList>& list) {
+    if (list == FIconList.lock()) return;
+    FIconList = list;
+    if (list) {
+        if (FIconIndex >= 0 && static_cast<size_t>(FIconIndex) < list->size()) FCurrentIcon = (*list)[FIconIndex];
+    } else {
+        SetDefaultIcon();
+    }
+    Refresh();
+}
+
+void TOrvaTrayIcon::SetIconIndex(int value) {
+    FIconIndex = value;
+    auto list = FIconList.lock();
+    // An index beyond the list keeps the icon that is shown.
+    if (list && value >= 0 && static_cast<size_t>(value) < list->size()) FCurrentIcon = (*list)[value];
+    Refresh();
+}
+
+void TOrvaTrayIcon::SetHint(const std::wstring& value) {
+    if (value == FHint) return;
+    FHint = value;
+    FData.szTip = CutToUtf16Units(value, kTipMaxChars);
+    if (value.empty()) {
+        FData.uFlags &= ~kNifTip;
+    } else {
+        FData.uFlags |= kNifTip | kNifShowTip;
+    }
+    Refresh();
+}
+
+void TOrvaTrayIcon::SetBalloonHint(const std::wstring& value) {
+    if (value == FBalloonHint) return;
+    FBalloonHint = value;
+    FData.szInfo = CutToUtf16Units(value, kInfoMaxChars);
+}
+
+void TOrvaTrayIcon::SetBalloonTitle(const std::wstring& value) {
+    if (value == FBalloonTitle) return;
+    FBalloonTitle = value;
+    FData.szInfoTitle = CutToUtf16Units(value, kInfoTitleMaxChars);
+    NotifyShell(nmModify);
+}
+
+void TOrvaTrayIcon::SetAnimate(bool value) {
+    if (value == FAnimate) return;
+    FAnimate = value;
+    auto list = FIconList.lock();
+    if (list && !list->empty() && FVisible) SetTimerRunning(value);
+    // The last frame stays as the icon.
+    if (!value && FCurrentIcon) FIcon = FCurrentIcon;
+}
+
+void TOrvaTrayIcon::SetAnimateInterval(uint32_t ms) {
+    if (ms == FAnimateInterval) return;
+    FAnimateInterval = ms;
+    if (FTimerRunning) FShell->SetAnimationTimer(true, ms);
+}
+
+void TOrvaTrayIcon::AnimateStep() {
+    if (OnAnimate) OnAnimate(*this);
+    auto list = FIconList.lock();
+    if (list && FIconIndex < static_cast<int>(list->size()) - 1) {
+        SetIconIndex(FIconIndex + 1);
+    } else {
+        SetIconIndex(0);
+    }
+    Refresh();
+}
+
+void TOrvaTrayIcon::ShowBalloonHint() {
+    FData.uFlags |= kNifInfo | kNifShowTip;
+    FData.dwInfoFlags = static_cast<uint32_t>(FBalloonFlags) | kNiifRespectQuietTime;
+    NotifyShell(nmModify);
+}
+
+intptr_t TOrvaTrayIcon::TrayWndProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+    if (msg == kWmQueryEndSession) return 1;
+    if (msg == kWmEndSession) {
+        if (wParam != 0 && NotifyShell(nmDelete)) FVisible = false;
+        return 0;
+    }
+    if (msg == kTrayCallbackMessage) {
+        DispatchCallback(lParam);
+        return 0;
+    }
+    if (FTaskbarCreated != 0 && msg == FTaskbarCreated && FVisible) {
+        // The new shell does not know the icon: whatever the delete says, the
+        // icon is shown again exactly when the add succeeds.
+        NotifyShell(nmDelete);
+        FVisible = NotifyShell(nmAdd);
+        if (FAnimate) SetTimerRunning(FVisible);
+        return 0;
+    }
+    return 0;
+}
+
+void TOrvaTrayIcon::RaiseMouse(const TMouseEvent& event, TMouseButton button, TShiftState buttonState) {
+    if (!event) return;
+    TTrayPoint at = FShell->CursorPos();
+    event(*this, button, FShell->KeyboardState() | buttonState, at.X, at.Y);
+}
+
+void TOrvaTrayIcon::DispatchCallback(intptr_t event) {
+    switch (event) {
+        case kWmMouseMove:
+            if (OnMouseMove) {
+                TTrayPoint at = FShell->CursorPos();
+                OnMouseMove(*this, FShell->KeyboardState(), at.X, at.Y);
+            }
+            break;
+        case kWmLButtonDown:
+            RaiseMouse(OnMouseDown, mbLeft, ssLeft);
+            FIsClicked = true;
+            break;
+        case kWmLButtonUp:
+            if (FIsClicked) {
+                FIsClicked = false;
+                if (OnClick) OnClick(*this);
+            }
+            RaiseMouse(OnMouseUp, mbLeft, ssLeft);
+            break;
+        case kWmRButtonDown:
+            RaiseMouse(OnMouseDown, mbRight, ssRight);
+            break;
+        case kWmRButtonUp: {
+            RaiseMouse(OnMouseUp, mbRight, ssRight);
+            if (auto menu = FPopupMenu.lock()) {
+                TTrayPoint at = FShell->CursorPos();
+                FShell->BringToForeground();
+                FShell->ProcessMessages();
+                menu->Popup(at.X, at.Y);
+            }
+            break;
+        }
+        case kWmMButtonDown:
+            RaiseMouse(OnMouseDown, mbMiddle, ssMiddle);
+            break;
+        case kWmMButtonUp:
+            RaiseMouse(OnMouseUp, mbMiddle, ssMiddle);
+            break;
+        case kWmLButtonDblClk:
+        case kWmRButtonDblClk:
+        case kWmMButtonDblClk:
+            if (OnDblClick) OnDblClick(*this);
+            break;
+        case kNinBalloonHide:
+        case kNinBalloonTimeout:
+            FData.uFlags &= ~kNifInfo;
+            break;
+        case kNinBalloonUserClick:
+            // A clicked balloon is gone too; the shell reports no hide for it.
+            FData.uFlags &= ~kNifInfo;
+            if (OnBalloonClick) OnBalloonClick(*this);
+            break;
+        default:
+            break;
+    }
+}
