@@ -486,3 +486,34 @@ TEST(ComWrappersWine, BstrAndVariantKeepTheirText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SchtasksFallbackWine, RunsTheSystemToolAndLooksForTheTask) {
+    // Wine's schtasks creates only from /xml, so the logon task stays missing
+    // there; its task list then answers E_NOTIMPL.
+    TWinTaskScheduler2& ts2 = SystemTaskScheduler2();
+    auto root = ts2.GetTaskFolder(L"\\");
+    ASSERT_TRUE(root);
+    const std::wstring name = TestName(L"Schtasks");
+    bool created = false;
+    try {
+        created = ts2.CreateTaskBySchtasks(name, DormeroExePath(), L"-a", 0, 0, 0, skOnLogon);
+    } catch (const TTaskSchedulerError& e) {
+        EXPECT_EQ(e.Code(), kENotImpl);
+    }
+    TComPtr<IRegisteredTask> task;
+    EXPECT_EQ(root->GetTask(TBstr(name).get(), task.put()) == S_OK, created);
+    root->DeleteTask(TBstr(name).get(), 0);
+}
+
+TEST(SchtasksFallbackWine, HostilePathRunsNothing) {
+    // Refused before any process starts, so not even the task list is asked.
+    TWinTaskScheduler2& ts2 = SystemTaskScheduler2();
+    EXPECT_FALSE(ts2.CreateTaskBySchtasks(TestName(L"Hostile"), L"C:\\Users\\O'Brien\\Dormero.exe", L"-a", 0, 0, 0,
+                                          skOnLogon));
+    EXPECT_FALSE(ts2.CreateTaskBySchtasks(TestName(L"Hostile"), L"C:\\x\" /sc onstart /tr \"calc.exe", L"-a", 0, 0,
+                                          0, skOnLogon));
+}
+
+}  // namespace
