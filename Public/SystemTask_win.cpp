@@ -1,0 +1,19 @@
+#include "Public/SystemTask.h"
+
+#include "Public/TaskScheduler1_win.h"
+#include "Public/TaskScheduler2_win.h"
+#include "system/OsFacts.h"
+
+void RegisterSystemTask(bool on, TSystemTaskMessages& messages, bool& autoRun, const TLogonTaskNames& names) {
+    TSystemTaskContext context;
+    context.UseTaskScheduler2 = IsWin10OrLater();
+    context.ProgramPath = ModuleFileName();
+    context.Now = LocalNow();
+    context.Names = names;
+    RegisterSystemTask(on, context, {SystemTaskScheduler2(), SystemTaskScheduler1(), messages}, autoRun);
+}
+
+void ReleaseTaskSchedulers() {
+    SystemTaskScheduler2().Release();
+    SystemTaskScheduler1().Release();
+}
