@@ -149,6 +149,13 @@ void TFrmNotice::FormAfterPaint(TQorCanvas& formBmp) {
 }
 
 TNoticeAnswer ShowNoticeWindow(const TReminderEnv& env, TShutTime kind, int64_t seconds, TShutAction act) {
+    // At most one reminder: a tick inside the open one's modal loop gets no second window.
+    static bool open = false;
+    if (open) return {};
+    open = true;
+    struct TLeave {
+        ~TLeave() { open = false; }
+    } leave;
     TFrmNotice FrmNotice(env);
     FrmNotice.ckbAll.SetVisible(IsRepeatingKind(kind));
     if (env.ProtectionOn()) {

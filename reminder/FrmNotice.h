@@ -55,7 +55,8 @@ struct TNoticeAnswer {
 
 // Creates the reminder for one showing: "Cancel Daily" only for the repeating
 // kinds, the password edit and "Cancel this task this time" with protection on,
-// both cancel boxes unchecked; runs it modally and frees it.
+// both cancel boxes unchecked; runs it modally and frees it. While one is open
+// a second call shows nothing and answers 1.
 TNoticeAnswer ShowNoticeWindow(const TReminderEnv& env, TShutTime kind, int64_t seconds, TShutAction act);
 
 // The main window's ShowNotice: the reminder for the task, its answer applied.

@@ -449,6 +449,24 @@ TEST_F(FrmNoticeTest, ShowNoticeAppliesTheAnswerToTheTask) {
     }
 }
 
+TEST_F(FrmNoticeTest, ATickInsideTheOpenReminderOpensNoSecond) {
+    TNoticeAnswer inner{-1, true, -1};
+    TQorTimer tick(L"tmr1");  // the main window's tick
+    tick.OnTimer = [&](TQorComponent*) {
+        tick.SetEnabled(false);
+        inner = ShowNoticeWindow(Env, stDaily, 10, csShutdown);
+    };
+    TNoticeAnswer a = Run(stDaily, 300, {[&](TQorForm& f) {
+                              Host.Advance(1000);
+                              ChooseDelay(N(f), 0);
+                          }});
+    EXPECT_EQ(inner, TNoticeAnswer{});
+    EXPECT_EQ(a, (TNoticeAnswer{mrYes, false, 10}));
+    EXPECT_EQ(Host.DialogCaptions, std::vector<std::wstring>{L"Notice"});
+    // Once closed, the next reminder shows again.
+    EXPECT_EQ(Run(stDaily, 300, {[&](TQorForm& f) { N(f).btnknow.Click(); }}), TNoticeAnswer{});
+}
+
 TEST_F(FrmNoticeTest, ACountBeyondTheWindowsRangeIsClamped) {
     for (int64_t s : {int64_t{1} << 40, -(int64_t{1} << 40)}) {
         Run(stFromnow, s, {[&](TQorForm& f) {
