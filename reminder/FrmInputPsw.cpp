@@ -98,3 +98,21 @@ int AskPassword(const TReminderEnv& env, TQorForm* owner, const std::wstring& hi
     frmInputPsw.lblhint.SetCaption(hint);
     return frmInputPsw.ShowModal();
 }
+
+std::wstring PromptHint(TGuardedPath path, const TReminderEnv& env) {
+    switch (path) {
+        case TGuardedPath::gpCancelTask:
+            return env.Text(L"Translation", L"frmInputPsw.lblhint.Caption",
+                            L"You task is password protected and requires a passowrd to cancel.");
+        case TGuardedPath::gpExitProgram:
+            return env.Text(L"Message", L"ShutAppPsw",
+                            L"The task is running, please enter the password to exit the program.");
+        case TGuardedPath::gpPostpone:
+            break;
+    }
+    return env.Text(L"Message", L"CancelTaskPsw", L"You task is password protected and requires a passowrd to cancel.");
+}
+
+bool AskPasswordFor(TGuardedPath path, const TReminderEnv& env, TQorForm* owner) {
+    return AskPassword(env, owner, PromptHint(path, env)) == mrYes;
+}

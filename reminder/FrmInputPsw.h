@@ -35,3 +35,14 @@ private:
 
 // Shows a prompt with the given hint and answers its modal result; callers act only on 6.
 int AskPassword(const TReminderEnv& env, TQorForm* owner, const std::wstring& hint);
+
+// The places that ask for the password before acting (the reminder's own
+// cancel boxes check its password field instead).
+enum class TGuardedPath {
+    gpCancelTask,   // the Start/Cancel button of an armed task
+    gpExitProgram,  // "Exit" of the notification-area menu while a task is armed
+    gpPostpone,     // a postponement in the reminder
+};
+std::wstring PromptHint(TGuardedPath path, const TReminderEnv& env);
+// True only when the prompt answered 6.
+bool AskPasswordFor(TGuardedPath path, const TReminderEnv& env, TQorForm* owner);

@@ -14,7 +14,6 @@ TFrmNotice::TFrmNotice(const TReminderEnv& env) : TQorDDForm(L"FrmNotice"), FEnv
     ClientWidth = 430;
     ClientHeight = 220;
     TopMost = true;
-    CanMove = true;
 
     img1.SetBounds(20, 20, 64, 64);
     TQorSkinSet picture;
@@ -123,9 +122,7 @@ void TFrmNotice::btnlaterRightBtnClick() {
 void TFrmNotice::DelayItemClick(TQorMenuItem& item) {
     laterTime = DelayMinutesForTag(item.Tag);
     if (FEnv.ProtectionOn()) {
-        const std::wstring hint = FEnv.Text(L"Message", L"CancelTaskPsw",
-                                            L"You task is password protected and requires a passowrd to cancel.");
-        if (AskPassword(FEnv, this, hint) == mrYes) SetModalResult(mrYes);
+        if (AskPasswordFor(TGuardedPath::gpPostpone, FEnv, this)) SetModalResult(mrYes);
         return;
     }
     SetModalResult(mrYes);

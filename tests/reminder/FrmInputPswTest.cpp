@@ -160,6 +160,33 @@ TEST_F(FrmInputPswTest, ShowTranslatesAndSetsTheThemeLook) {
     }
 }
 
+TEST_F(FrmInputPswTest, EachGuardedPathAsksWithItsHint) {
+    struct Case {
+        TGuardedPath path;
+        const wchar_t *key, *english;
+    } cases[] = {
+        {TGuardedPath::gpCancelTask, L"frmInputPsw.lblhint.Caption",
+         L"You task is password protected and requires a passowrd to cancel."},
+        {TGuardedPath::gpExitProgram, L"ShutAppPsw",
+         L"The task is running, please enter the password to exit the program."},
+        {TGuardedPath::gpPostpone, L"CancelTaskPsw",
+         L"You task is password protected and requires a passowrd to cancel."},
+    };
+    for (const Case& c : cases) {
+        Env.Lang = nullptr;
+        EXPECT_EQ(PromptHint(c.path, Env), c.english);
+        Env.Lang = LanguageOf({{c.key, L"translated"}});
+        Host.Answer([](TQorForm& f) {
+            EXPECT_EQ(P(f).lblhint.Caption(), L"translated");
+            P(f).edtPsw.UserReplaceText(L"Geheim 1");
+            P(f).btnYes.Click();
+        });
+        EXPECT_TRUE(AskPasswordFor(c.path, Env, &Main));
+        Host.Answer([](TQorForm& f) { P(f).ClickCloseButton(); });
+        EXPECT_FALSE(AskPasswordFor(c.path, Env, &Main));
+    }
+}
+
 TEST_F(FrmInputPswTest, QuestionMarkPictureFillsTheImage) {
     TfrmInputPsw p(Env, &Main);
     for (TRect r : {TRect{0, 0, 64, 64}, TRect{20, 30, 116, 126}}) {
