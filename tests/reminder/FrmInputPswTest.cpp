@@ -154,6 +154,10 @@ TEST_F(FrmInputPswTest, ShowTranslatesAndSetsTheThemeLook) {
             EXPECT_EQ(p.CaptionSet.Height, 26);
             EXPECT_FALSE(p.TopMost);
             EXPECT_EQ(p.ActiveControl(), &p.edtPsw);
+            p.edtPsw.UserReplaceText(L"pw");
+            p.edtPsw.ClickExtraButton();
+            EXPECT_EQ(p.edtPsw.DisplayText(), L"pw");
+            EXPECT_EQ(p.edtPsw.SkinSet().ExtraBtn, 22);
             p.btnNo.Click();
         });
         EXPECT_EQ(AskPassword(Env, &Main, L"Bitte Kennwort"), mrNo);

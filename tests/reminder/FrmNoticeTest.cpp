@@ -185,6 +185,11 @@ TEST_F(FrmNoticeTest, CancelDailyChecksThisTimeAndShowsThePasswordField) {
             n.chthis.Click();
             EXPECT_TRUE(n.edtPsw.Visible());
             EXPECT_EQ(n.edtPsw.PassWordChar(), L'*');
+            n.edtPsw.UserReplaceText(L"Secret");
+            EXPECT_EQ(n.edtPsw.DisplayText(), L"******");
+            n.edtPsw.ClickExtraButton();  // shown in clear only on request
+            EXPECT_EQ(n.edtPsw.DisplayText(), L"Secret");
+            EXPECT_EQ(n.edtPsw.SkinSet().ExtraBtn, 22);
             n.chthis.Click();
             // No cancel box: "I know" lets the action happen without a password.
             n.btnknow.Click();
