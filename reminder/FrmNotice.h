@@ -1,0 +1,63 @@
+#pragma once
+// The reminder before an armed task acts: counts the seconds down, names the
+// action and collects the answer — let it happen (1), cancel (2: "Cancel Daily"
+// checked cancels for good, else only this time) or postpone by `laterTime`
+// minutes (6). Cancelling and postponing ask for the password when the task is
+// protected. The caller applies the answer to the task.
+
+#include <cstdint>
+
+#include "QorUI/QorForms.h"
+#include "engine/TaskModel.h"
+#include "engine/TaskTick.h"
+#include "reminder/ReminderEnv.h"
+
+class TFrmNotice : public TQorDDForm {
+public:
+    explicit TFrmNotice(const TReminderEnv& env);
+
+    int Mins = 0;  // seconds left, despite the name
+    TShutAction Act = csShutdown;
+    int laterTime = 0;  // minutes; meaningful after the result 6
+
+    TQorImage& img1 = Add<TQorImage>(L"img1");
+    TQorLabel& lblhint = Add<TQorLabel>(L"lblhint");
+    TQorCheckBox& chthis = Add<TQorCheckBox>(L"chthis");
+    TQorCheckBox& ckbAll = Add<TQorCheckBox>(L"ckbAll");
+    TQorEdit& edtPsw = Add<TQorEdit>(L"edtPsw");
+    TQorButton& btnknow = Add<TQorButton>(L"btnknow");
+    TQorMenuButton& btnlater = Add<TQorMenuButton>(L"btnlater");
+    TQorPopupMenu& fxpmn1 = Add<TQorPopupMenu>(L"fxpmn1");
+    TQorTimer& tmr1 = Add<TQorTimer>(L"tmr1");
+    TQorMsgBox& wsmsgbx1 = Add<TQorMsgBox>(L"wsmsgbx1");
+
+    void FormShow();
+    void tmr1Timer();
+    void btnknowClick();
+    void btnlaterRightBtnClick();
+    void DelayItemClick(TQorMenuItem& item);
+    void chthisChange();
+    void ckbAllChange();
+    void FormAfterPaint(TQorCanvas& formBmp);
+
+private:
+    void FormCreate();
+    const TReminderEnv FEnv;
+};
+
+// What the reminder answered, for ApplyNoticeResult.
+struct TNoticeAnswer {
+    int Result = nrNoChoice;
+    bool CancelAll = false;  // "Cancel Daily" was checked
+    int LaterTime = 0;
+    bool operator==(const TNoticeAnswer&) const = default;
+};
+
+// Creates the reminder for one showing: "Cancel Daily" only for the repeating
+// kinds, the password edit and "Cancel this task this time" with protection on,
+// both cancel boxes unchecked; runs it modally and frees it. While one is open
+// a second call shows nothing and answers 1.
+TNoticeAnswer ShowNoticeWindow(const TReminderEnv& env, TShutTime kind, int64_t seconds, TShutAction act);
+
+// The main window's ShowNotice: the reminder for the task, its answer applied.
+TNoticeAnswer ShowNoticeAndApply(const TReminderEnv& env, TShutDownTask& task, int64_t seconds, INoticeHost& host);
