@@ -4,7 +4,10 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include "Public/SystemTask.h"
 #include "QorUI/win32/QorHost_win.h"
+#include "reminder/FrmInputPsw.h"
+#include "reminder/FrmNotice.h"
 #include "settings/Language.h"
 #include "shell/Entry.h"
 #include "shell/FrmASMain.h"
@@ -33,6 +36,18 @@ public:
     void PostInstallRecord(int, const std::wstring&, const std::wstring&, bool) override {}
 };
 
+// The logon task's failures, in the main window's message box.
+class TTaskMessages final : public TSystemTaskMessages {
+public:
+    TFrmASMain* Form = nullptr;
+    void ShowTaskError(const TLangRef& caption, const TLangRef& text, const std::wstring& detail) override {
+        if (!Form) return;
+        Form->wsmsgbx1->MsgDlg(GetLangText(caption.Section, caption.Key, caption.Default),
+                               ComposeTaskErrorText(GetLangText(text.Section, text.Key, text.Default), detail),
+                               TMsgDlgType::mtError, mbOK);
+    }
+};
+
 }  // namespace
 
 void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactory& makePowerOps) {
@@ -51,6 +66,8 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         TWinFileStore files;
         std::unique_ptr<IPowerOps> power = makePowerOps();
         TOrvaTrayIcon tray(CreateTrayShell());
+        TTaskMessages taskMessages;
+        TFrmASMain* mainForm = nullptr;
 
         TMainWindowDeps deps;
         deps.Os = &os;
@@ -62,6 +79,15 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
             return GetLangText(section, key, def);
         };
         deps.Tray = &tray;
+        deps.RegisterSystemTask = [&taskMessages](TConfig& config, bool on) {
+            RegisterSystemTask(on, taskMessages, config.AutoRun);
+        };
+        deps.RunNotice = [&mainForm](const TNoticeRequest& r) {
+            return ShowNoticeWindow(mainForm->ReminderEnv(), r.Kind, r.Seconds, r.Act);
+        };
+        deps.AskPassword = [&mainForm](const std::wstring& hint) {
+            return AskPassword(mainForm->ReminderEnv(), mainForm, hint) == mrYes;
+        };
         deps.ExeFile = ModuleFileName();
         deps.AppDataFolder = AppDataFolder();
         deps.StartHidden = !args.empty() && args[0] == L"-a";
@@ -69,6 +95,8 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
 
         TFrmASMain form(std::move(deps));
         language.Config = &form.Config;
+        mainForm = &form;
+        taskMessages.Form = &form;
         QorApplication().MainForm = &form;
         tray.OnClick = [&form](TOrvaTrayIcon&) { form.ShowMainWindow(); };
         tray.OnMouseMove = [&form](TOrvaTrayIcon&, TShiftState, int, int) { form.trycn1MouseMove(); };
@@ -87,5 +115,6 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         tray.SetVisible(false);
         QorApplication().MainForm = nullptr;
     }
+    ReleaseTaskSchedulers();
     if (SUCCEEDED(com)) CoUninitialize();
 }

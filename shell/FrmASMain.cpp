@@ -404,6 +404,20 @@ void TFrmASMain::OnEditorChanged() {
 
 bool TFrmASMain::ProtectionOn() const { return IsProtectionOn(Config.enabPsw, Config.Psw); }
 
+TReminderEnv TFrmASMain::ReminderEnv() {
+    TReminderEnv env;
+    env.Lang = FDeps.Lang;
+    env.LangFont = Font;
+    env.Dark = Config.dakmod;
+    env.enabPsw = Config.enabPsw;
+    env.Psw = Config.Psw;
+    env.SkinManager = &FSkins;
+    env.ColorManager = &FColors;
+    env.CaptionHintManager = &FCaptions;
+    env.MainMsgBox = wsmsgbx1;
+    return env;
+}
+
 int TFrmASMain::ShowBox(const std::wstring& captionKey, const std::wstring& captionDefault,
                            const std::wstring& text, TMsgDlgType type, TMsgDlgButtons buttons) {
     return wsmsgbx1->MsgDlg(Lang(L"Translation", captionKey, captionDefault), text, type, buttons);
@@ -500,10 +514,10 @@ void TFrmASMain::ShowNotice(int64_t seconds) {
     TNoticeRequest request;
     request.Seconds = seconds;
     request.Act = TaskInfo.Action;
-    request.ShowCancelDaily = IsRepeatingKind(TaskInfo.IsAt);
+    request.Kind = TaskInfo.IsAt;
     request.ProtectionOn = ProtectionOn();
     TNoticeAnswer answer = FDeps.RunNotice(request);
-    ApplyNoticeResult(TaskInfo, answer.Result, answer.CancelAll, answer.LaterMinutes, *this);
+    ApplyNoticeResult(TaskInfo, answer.Result, answer.CancelAll, answer.LaterTime, *this);
 }
 
 // ---- The status line ----------------------------------------------------------------

@@ -13,6 +13,8 @@
 #include "engine/StatusLine.h"
 #include "engine/TaskTick.h"
 #include "power/ActionExecutor.h"
+#include "reminder/FrmNotice.h"
+#include "reminder/ReminderEnv.h"
 #include "settings/Config.h"
 
 class TOrvaTrayIcon;
@@ -48,17 +50,12 @@ public:
     virtual void NotifyCompanionWindow() = 0;
 };
 
-// What the reminder window is asked and what it answered.
+// What the reminder window is asked.
 struct TNoticeRequest {
     int64_t Seconds = 0;
     TShutAction Act = csShutdown;
-    bool ShowCancelDaily = false;  // daily, weekly and monthly tasks only
+    TShutTime Kind = stNone;  // "Cancel Daily" only for daily, weekly and monthly tasks
     bool ProtectionOn = false;
-};
-struct TNoticeAnswer {
-    int Result = nrNoChoice;
-    bool CancelAll = false;  // "Cancel Daily" was checked
-    int LaterMinutes = 0;
 };
 
 struct TMainWindowDeps {
@@ -148,6 +145,8 @@ public:
     void ExitProgram();
     void FormDestroy();
     bool ProtectionOn() const;
+    // What the reminder and the password prompt take from this window.
+    TReminderEnv ReminderEnv();
 
     // The moment of the last run of a repeating task, so that a clock set back
     // does not run it twice.

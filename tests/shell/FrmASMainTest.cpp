@@ -154,7 +154,7 @@ TEST_F(MainWindow, ReminderComesOnceWithTheSecondsLeftAndPostponeMovesTheMoment)
     host.Advance(1000);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].Seconds, 119);
-    EXPECT_FALSE(notices[0].ShowCancelDaily);
+    EXPECT_EQ(notices[0].Kind, stFromnow);
     EXPECT_EQ(form->TaskInfo.AfterTime, 119 + 600);
     EXPECT_TRUE(form->TaskInfo.HintMe);
 }
