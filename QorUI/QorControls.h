@@ -526,6 +526,8 @@ private:
 class TQorImage : public TQorControl {
 public:
     using TQorControl::TQorControl;
+    // Which image of a skin strip to show.
+    int ImageIndex = 0;
     TAfterDrawEvent OnAfterDraw;
 };
 

@@ -221,6 +221,9 @@ TQorMsgForm::TQorMsgForm(TQorMsgBox& box, const std::wstring& title, const std::
     const int w = ClientWidth, h = ClientHeight;
     FIcon = &Add<TQorImage>(L"imgIcon");
     FIcon->Tag = static_cast<int>(dlgType);
+    FIcon->SetSkinSet({.Graph = skMsgDlg});
+    FIcon->ImageIndex = std::min(static_cast<int>(dlgType), 3);  // warning, error, information, confirmation
+    FIcon->SetVisible(dlgType != TMsgDlgType::mtCustom);
     FIcon->SetBounds(16, 20, 32, 32);
     FLabel = &Add<TQorLabel>(L"lblMessage");
     FLabel->SetWordBreak(true);

@@ -649,6 +649,29 @@ LRESULT TQorControlPeer::Subclassed(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
                 ReleaseDC(H, dc);
                 return r;
             }
+            if (auto* pk = dynamic_cast<TQorDateTimePicker*>(&M); pk && GetFocus() != H && !IsHighContrast()) {
+                // The native picker draws its text in the system colours; away from the focus the
+                // kit draws the shown text itself in the theme's colours.
+                LRESULT r = DefSubclassProc(hwnd, msg, wParam, lParam);
+                RECT rc;
+                GetClientRect(H, &rc);
+                rc.right -= S(pk->Kind == TQorDateTimeKind::Time ? 16 : 20);
+                HDC dc = GetDC(H);
+                {
+                    TGdiCanvas canvas(dc, rc.right, rc.bottom);
+                    canvas.Dpi = F.Form().Dpi();
+                    TQorColorManager* cm = Colors();
+                    TRect text = ToRect(rc);
+                    canvas.FillRect(TRect{text.Left + 1, text.Top + 1, text.Right, text.Bottom - 1},
+                                    M.Color() != clNone ? M.Color() : cm ? cm->Form.Main : clWhite);
+                    TFont font = M.Font();
+                    font.Color = TextColor(&TQorFontColors::Common);
+                    canvas.Text(TRect{text.Left + S(4), text.Top, text.Right, text.Bottom}, pk->DisplayText(), font,
+                                tfVCenter | tfEndEllipsis);
+                }
+                ReleaseDC(H, dc);
+                return r;
+            }
             break;
         case WM_NCPAINT:
             if ((dynamic_cast<TQorEdit*>(&M) || dynamic_cast<TQorUpDown*>(&M)) && !IsHighContrast()) {
@@ -795,7 +818,7 @@ void TQorControlPeer::PaintCustom(TGdiCanvas& canvas, const RECT& r) {
     }
     canvas.FillRect(rc, F.BackgroundOf(M.Parent()));
     if (auto* img = dynamic_cast<TQorImage*>(&M)) {
-        DrawSkin(canvas, skins, M.SkinSet().Graph, 0, rc);
+        DrawSkin(canvas, skins, M.SkinSet().Graph, img->ImageIndex, rc);
         if (img->OnAfterDraw) img->OnAfterDraw(img, canvas, rc);
         return;
     }

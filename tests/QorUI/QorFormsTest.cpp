@@ -268,6 +268,8 @@ TEST_F(QorMsgBoxDialog, YesNoStandsNoFirstWithTheFocusOnNo) {
         EXPECT_EQ(box.Caption(), L"Confirm");
         EXPECT_EQ(box.MessageLabel().Caption(), L"Are your Sure Cancel Current Task?");
         EXPECT_EQ(box.DlgType(), TMsgDlgType::mtConfirmation);
+        EXPECT_EQ(box.Icon().SkinSet().Graph, skMsgDlg);
+        EXPECT_EQ(box.Icon().ImageIndex, 3);  // the question picture of the dialog strip
         EXPECT_EQ(wsmsgbx1.OpenDialog(), &box);
         EXPECT_TRUE(box.KeyDown(TQorKey::Enter));
     });
