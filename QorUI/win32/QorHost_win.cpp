@@ -206,11 +206,13 @@ int TQorWinHost::RunModal(TQorForm& form) {
             EnableWindow(peer->Handle(), FALSE);
             disabled.push_back(peer->Handle());
         }
+    auto* box = dynamic_cast<TQorMsgForm*>(&form);
+    if (box) Fade(hwnd, box->Box(), true);
     ShowWindow(hwnd, SW_SHOW);
     SetForegroundWindow(hwnd);
     if (form.ActiveControl())
         if (HWND focus = ControlWindow(*form.ActiveControl())) SetFocus(focus);
-    MSG msg;
+    MSG msg{};
     bool quit = false;
     while (form.ModalResult() == mrNone) {
         BOOL got = GetMessageW(&msg, nullptr, 0, 0);
@@ -222,11 +224,49 @@ int TQorWinHost::RunModal(TQorForm& form) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+    if (box && !quit && IsWindow(hwnd)) Fade(hwnd, box->Box(), false);
     for (HWND h : disabled)
         if (IsWindow(h)) EnableWindow(h, TRUE);
     if (IsWindow(hwnd)) ShowWindow(hwnd, SW_HIDE);
     if (quit) PostQuitMessage(static_cast<int>(msg.wParam));
     return form.ModalResult() != mrNone ? form.ModalResult() : mrCancel;
+}
+
+// Handles messages (timers included) for about `ms` milliseconds; false after WM_QUIT.
+bool TQorWinHost::PumpFor(unsigned ms) {
+    ULONGLONG deadline = GetTickCount64() + ms;
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return false;
+            }
+            if (PreTranslateMessage(msg)) continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        ULONGLONG now = GetTickCount64();
+        if (now >= deadline) return true;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
+    }
+}
+
+// The message box fades in and out; meanwhile the box answers 0 to another call.
+void TQorWinHost::Fade(HWND hwnd, TQorMsgBox& box, bool in) {
+    LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+    SetWindowLongPtrW(hwnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
+    box.SetAnimating(true);
+    constexpr int kSteps = 6;
+    bool running = true;
+    for (int i = 1; i <= kSteps && running; ++i) {
+        int alpha = in ? i * 255 / kSteps : 255 - i * 255 / kSteps;
+        SetLayeredWindowAttributes(hwnd, 0, static_cast<BYTE>(alpha), LWA_ALPHA);
+        if (in && i == 1) ShowWindow(hwnd, SW_SHOW);
+        running = PumpFor(20);
+    }
+    if (IsWindow(hwnd)) SetWindowLongPtrW(hwnd, GWL_EXSTYLE, ex);
+    box.SetAnimating(false);
 }
 
 void TQorWinHost::PostFormMessage(TQorForm& form, unsigned msg, uintptr_t wParam, intptr_t lParam) {

@@ -49,6 +49,8 @@ private:
     TQorFormPeer* PeerOf(const TQorForm& form) const;
     TQorFormPeer* PeerOfWindow(HWND hwnd) const;
     void Place(TQorForm& form, HWND hwnd);
+    bool PumpFor(unsigned ms);
+    void Fade(HWND hwnd, TQorMsgBox& box, bool in);
 
     IQorHost* FPrevious;
     std::map<const TQorForm*, std::unique_ptr<TQorFormPeer>> FPeers;

@@ -877,6 +877,8 @@ TQorFormPeer::TQorFormPeer(TQorForm& form) : FForm(form) {}
 
 TQorFormPeer::~TQorFormPeer() {
     FForm.AttachPeer(nullptr);
+    // The child windows still call their peers while they are destroyed.
+    if (Handle()) DestroyWindow(Handle());
     FControls.clear();
     for (auto& [color, brush] : FBrushes) DeleteObject(brush);
 }

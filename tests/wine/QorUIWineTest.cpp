@@ -194,6 +194,30 @@ TEST_F(QorUIWine, MessageBoxAnswersFromItsButtonsKeysAndCloseButton) {
     }
 }
 
+TEST_F(QorUIWine, ABoxAskedWhileTheBoxFadesInAnswersZero) {
+    TQorDDForm main(L"FrmASMain");
+    Dress(main);
+    TQorMsgBox& box = main.Add<TQorMsgBox>(L"wsmsgbx1");
+    int inner = -1;
+    TQorTimer early(L"early");  // due before the box has finished fading in
+    early.SetInterval(10);
+    early.OnTimer = [&](TQorComponent*) {
+        early.SetEnabled(false);
+        EXPECT_TRUE(box.IsAnimating());
+        inner = box.MsgDlg(L"Warning", L"second", TMsgDlgType::mtWarning, mbOK);
+    };
+    TQorTimer answer(L"answer");
+    answer.SetInterval(600);
+    answer.OnTimer = [&](TQorComponent*) {
+        answer.SetEnabled(false);
+        EXPECT_FALSE(box.IsAnimating());
+        PostMessageW(Host.ControlWindow(*box.OpenDialog()->Buttons()[0]), WM_KEYDOWN, VK_RETURN, 0);
+    };
+    EXPECT_EQ(box.MsgDlg(L"Confirm", L"first", TMsgDlgType::mtConfirmation, mbYes | mbNo), mrNo);
+    EXPECT_EQ(inner, 0);
+    EXPECT_FALSE(box.IsAnimating());
+}
+
 TEST_F(QorUIWine, ANewDpiScalesTheWindowAndItsControls) {
     TTestForm f;
     Dress(f);
