@@ -937,7 +937,28 @@ void TQorFormPeer::Relayout() {
         p->ApplyFont();
         p->ApplyBounds();
     }
+    UpdateFrameButtonTips();
     InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+// Tool tips of the frame buttons, from the caption-hint manager.
+void TQorFormPeer::UpdateFrameButtonTips() {
+    if (!FTooltip) return;
+    TQorCaptionHintManager defaults;
+    const TQorFormBtnHintSet& hints = (FForm.CaptionHintManager ? *FForm.CaptionHintManager : defaults).FormBtnHintSet;
+    for (int b = fbnClose; b <= fbnMenu; ++b) {
+        TOOLINFOW ti{};
+        ti.cbSize = sizeof(ti);
+        ti.hwnd = Handle();
+        ti.uId = static_cast<UINT_PTR>(b + 1);
+        SendMessageW(FTooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+        if (!HasFrameButton(b)) continue;
+        const std::wstring& text = b == fbnClose ? hints.Close : b == fbnMin ? hints.Min : hints.Menu;
+        ti.uFlags = TTF_SUBCLASS;
+        ti.rect = FrameButtonRect(b);
+        ti.lpszText = const_cast<wchar_t*>(text.c_str());
+        SendMessageW(FTooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    }
 }
 
 HWND TQorFormPeer::ControlWindow(const TQorControl& control) const {
@@ -973,6 +994,7 @@ HBRUSH TQorFormPeer::SolidBrush(TColor c) {
 
 void TQorFormPeer::ModelChanged(TQorChange change) {
     if (change == TQorChange::Text) SetWindowTextW(Handle(), FForm.Caption().c_str());
+    if (change == TQorChange::Look) UpdateFrameButtonTips();
     if (change == TQorChange::Focus) {
         HWND target = FForm.ActiveControl() ? ControlWindow(*FForm.ActiveControl()) : nullptr;
         if (target && GetFocus() != target) SetFocus(target);
