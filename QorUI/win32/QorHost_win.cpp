@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "QorUI/win32/QorCanvas_win.h"
 #include "QorUI/win32/QorPeers_win.h"
 
 namespace {
@@ -25,8 +26,18 @@ void AddMenuItems(HMENU menu, const TQorMenuItem* parent, const TQorPopupMenu& p
     for (int i = 0; i < count; ++i) {
         TQorMenuItem* item = parent ? parent->GetItem(i) : popup.Get(i);
         if (!item->Visible) continue;
+        auto ownerDraw = [&](UINT position) {
+            MENUITEMINFOW mii{};
+            mii.cbSize = sizeof(mii);
+            mii.fMask = MIIM_FTYPE | MIIM_DATA;
+            GetMenuItemInfoW(menu, position, TRUE, &mii);
+            mii.fType |= MFT_OWNERDRAW;
+            mii.dwItemData = reinterpret_cast<ULONG_PTR>(item);
+            SetMenuItemInfoW(menu, position, TRUE, &mii);
+        };
         if (item->IsSeparator()) {
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            ownerDraw(static_cast<UINT>(GetMenuItemCount(menu) - 1));
             continue;
         }
         std::wstring text = item->Caption;
@@ -36,21 +47,80 @@ void AddMenuItems(HMENU menu, const TQorMenuItem* parent, const TQorPopupMenu& p
             HMENU sub = CreatePopupMenu();
             AddMenuItems(sub, item, popup, ids);
             AppendMenuW(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), text.c_str());
+            ownerDraw(static_cast<UINT>(GetMenuItemCount(menu) - 1));
             continue;
         }
         ids.push_back(item);
         UINT id = static_cast<UINT>(ids.size());
         AppendMenuW(menu, flags, id, text.c_str());
-        if (item->RadioItem && item->Checked()) {
-            MENUITEMINFOW mii{};
-            mii.cbSize = sizeof(mii);
-            mii.fMask = MIIM_FTYPE;
-            mii.fType = MFT_RADIOCHECK;
-            SetMenuItemInfoW(menu, id, FALSE, &mii);
-        }
+        ownerDraw(static_cast<UINT>(GetMenuItemCount(menu) - 1));
     }
 }
 }  // namespace
+
+namespace {
+TQorColorManager* MenuColors(const TQorMenuItem& item) {
+    if (item.Menu().ColorManager) return item.Menu().ColorManager;
+    if (TQorForm* owner = item.Menu().OwnerForm()) return owner->ColorManager;
+    return nullptr;
+}
+}  // namespace
+
+void MeasureQorMenuItem(MEASUREITEMSTRUCT* mis, unsigned dpi) {
+    auto* item = reinterpret_cast<TQorMenuItem*>(mis->itemData);
+    if (!item) return;
+    const TQorMenuSetting& set = item->Menu().MenuSetting;
+    if (item->IsSeparator()) {
+        mis->itemHeight = static_cast<UINT>(ScaleByDpi(2 * set.Margin + 1, dpi));
+        mis->itemWidth = static_cast<UINT>(ScaleByDpi(set.MinWidth, dpi));
+        return;
+    }
+    HDC dc = GetDC(nullptr);
+    HFONT font = CreateQorFont(set.MenuFont, dpi);
+    HGDIOBJ old = SelectObject(dc, font);
+    std::wstring text = item->Caption + (item->ShortCut.empty() ? L"" : L"      " + item->ShortCut);
+    SIZE sz{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &sz);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+    int width = sz.cx + ScaleByDpi(24 + 2 * set.Margin + 16, dpi);
+    mis->itemWidth = static_cast<UINT>(std::max(width, ScaleByDpi(set.MinWidth, dpi)));
+    mis->itemHeight = static_cast<UINT>(ScaleByDpi(set.ItemHeight, dpi));
+}
+
+void DrawQorMenuItem(const DRAWITEMSTRUCT* dis, unsigned dpi) {
+    auto* item = reinterpret_cast<TQorMenuItem*>(dis->itemData);
+    if (!item) return;
+    const TQorMenuSetting& set = item->Menu().MenuSetting;
+    TQorColorManager defaults;
+    const TQorColorManager& cm = MenuColors(*item) ? *MenuColors(*item) : defaults;
+    TGdiCanvas canvas(dis->hDC, dis->rcItem.right, dis->rcItem.bottom);
+    canvas.Dpi = dpi;
+    TRect rc{dis->rcItem.left, dis->rcItem.top, dis->rcItem.right, dis->rcItem.bottom};
+    bool selected = (dis->itemState & ODS_SELECTED) && item->Enabled;
+    canvas.FillRect(rc, cm.Form.Menu);
+    if (item->IsSeparator()) {
+        double y = (rc.Top + rc.Bottom) / 2.0;
+        canvas.Line(rc.Left + ScaleByDpi(set.Margin, dpi), y, rc.Right - ScaleByDpi(set.Margin, dpi), y, cm.Line.MenuSplit, 1);
+        return;
+    }
+    if (selected && cm.MenuBar.Over != clNone) canvas.FillRect(rc, cm.MenuBar.Over);
+    TFont font = set.MenuFont;
+    font.Color = item->Enabled ? (selected ? cm.Font.Menu.Over : cm.Font.Menu.Normal) : cm.Font.Menu.Disable;
+    int mark = ScaleByDpi(24, dpi);
+    if (item->Checked()) {
+        double cx = rc.Left + mark / 2.0, cy = (rc.Top + rc.Bottom) / 2.0, u = ScaleByDpi(1, dpi);
+        if (item->RadioItem)
+            canvas.FillPolygons({{{cx - 3 * u, cy}, {cx, cy - 3 * u}, {cx + 3 * u, cy}, {cx, cy + 3 * u}}}, font.Color, 1, false);
+        else
+            canvas.StrokePolyline({{cx - 4 * u, cy}, {cx - 1 * u, cy + 3 * u}, {cx + 4 * u, cy - 3 * u}}, false, font.Color,
+                                  1.6 * u, 1);
+    }
+    TRect text{rc.Left + mark + ScaleByDpi(set.Margin, dpi), rc.Top, rc.Right - ScaleByDpi(16, dpi), rc.Bottom};
+    canvas.Text(text, item->Caption, font, tfVCenter | tfEndEllipsis);
+    if (!item->ShortCut.empty()) canvas.Text(text, item->ShortCut, font, tfVCenter | tfRight);
+}
 
 TQorWinHost::TQorWinHost() : FPrevious(QorApplication().Host) {
     QorApplication().Host = this;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "QorUI/win32/QorCanvas_win.h"
+#include "QorUI/win32/QorHost_win.h"
 #include "engine/DateTime.h"
 
 namespace {
@@ -1124,6 +1125,14 @@ LRESULT TQorFormPeer::ChildMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool&
 
 LRESULT TQorFormPeer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
     try {
+        if (msg == WM_MEASUREITEM && reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->CtlType == ODT_MENU) {
+            MeasureQorMenuItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam), FForm.Dpi());
+            return TRUE;
+        }
+        if (msg == WM_DRAWITEM && reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->CtlType == ODT_MENU) {
+            DrawQorMenuItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam), FForm.Dpi());
+            return TRUE;
+        }
         bool handled = false;
         LRESULT child = ChildMessage(msg, wParam, lParam, handled);
         if (handled) return child;
