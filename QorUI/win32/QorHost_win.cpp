@@ -1,5 +1,6 @@
 #include "QorUI/win32/QorHost_win.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "QorUI/win32/QorCanvas_win.h"
@@ -151,6 +152,22 @@ HWND TQorWinHost::Realise(TQorForm& form, const wchar_t* className) {
     HWND owner = nullptr;
     if (TQorForm* main = QorApplication().MainForm; main && main != &form)
         if (TQorFormPeer* mp = PeerOf(*main)) owner = mp->Handle();
+    if (auto* box = dynamic_cast<TQorMsgForm*>(&form)) {
+        // The box grows for a long message: measured at 96 DPI, in design pixels.
+        HDC dc = GetDC(nullptr);
+        HFONT font = CreateQorFont(box->MessageLabel().Font(), 96);
+        HGDIOBJ old = SelectObject(dc, font);
+        const std::wstring& text = box->MessageLabel().Caption();
+        RECT line{0, 0, 0, 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &line, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+        int maxWidth = TQorMsgForm::MaxWidth96 - TQorMsgForm::TextLeft96 - 16;
+        RECT wrapped{0, 0, std::min(static_cast<int>(line.right), maxWidth), 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &wrapped, DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        ReleaseDC(nullptr, dc);
+        box->FitText(wrapped.right, wrapped.bottom);
+    }
     auto peer = std::make_unique<TQorFormPeer>(form);
     if (!peer->Create(className, owner)) return nullptr;
     HWND hwnd = peer->Handle();

@@ -379,6 +379,26 @@ TEST_F(QorMsgBoxDialog, ATimerMayAskWhileABoxIsOpen) {
     EXPECT_EQ(Host.DialogCaptions, (std::vector<std::wstring>{L"Confirm", L"Warning"}));
 }
 
+TEST(QorMsgBox, TheBoxGrowsForALongMessageAndKeepsItsButtonsInTheStrip) {
+    TQorMsgBox box(L"wsmsgbx1");
+    TQorMsgForm f(box, L"Error", L"x", TMsgDlgType::mtError, mbYes | mbNo, 0, L"");
+    EXPECT_EQ(f.ClientWidth, 360);
+    EXPECT_EQ(f.ClientHeight, 200);
+    struct {
+        int textW, textH, wantW, wantH;
+    } cases[] = {{50, 14, 360, 200}, {400, 14, 476, 200}, {524, 300, 600, 372}, {2000, 40, 600, 200}};
+    for (auto c : cases) {
+        f.FitText(c.textW, c.textH);
+        EXPECT_EQ(f.ClientWidth, c.wantW) << c.textW;
+        EXPECT_EQ(f.ClientHeight, c.wantH) << c.textH;
+        TQorButton* yes = f.Buttons()[1];
+        EXPECT_EQ(yes->Left() + yes->Width(), f.ClientWidth - 10);
+        EXPECT_EQ(yes->Top(), f.ClientHeight - 40 + 7);
+        EXPECT_GE(f.MessageLabel().Height(), c.textH > 112 ? c.textH : 0);
+        EXPECT_LE(f.MessageLabel().Top() + f.MessageLabel().Height(), yes->Top());
+    }
+}
+
 TEST(QorMsgBox, PlacementOverTheMainWindowOrTheWorkArea) {
     const TRect work{0, 0, 1280, 760}, main{100, 100, 910, 626};
     EXPECT_EQ(MsgBoxPlacement(360, 200, -1, -1, true, main, work), (TRect{325, 263, 685, 463}));
