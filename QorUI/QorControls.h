@@ -526,6 +526,8 @@ private:
 class TQorImage : public TQorControl {
 public:
     using TQorControl::TQorControl;
+    // Which image of a skin strip to show.
+    int ImageIndex = 0;
     TAfterDrawEvent OnAfterDraw;
 };
 
@@ -573,6 +575,7 @@ public:
 };
 
 // Enabled from creation with 1000 ms, like the timers of the window descriptions.
+// Timers run through the application's host: install the host before creating them.
 class TQorTimer : public TQorComponent {
 public:
     explicit TQorTimer(std::wstring name);

@@ -218,20 +218,20 @@ TQorMsgForm::TQorMsgForm(TQorMsgBox& box, const std::wstring& title, const std::
     ClientHeight = MinHeight96;
     TopMost = owner && owner->TopMost;
 
-    const int w = ClientWidth, h = ClientHeight;
     FIcon = &Add<TQorImage>(L"imgIcon");
     FIcon->Tag = static_cast<int>(dlgType);
+    FIcon->SetSkinSet({.Graph = skMsgDlg});
+    FIcon->ImageIndex = std::min(static_cast<int>(dlgType), 3);  // warning, error, information, confirmation
+    FIcon->SetVisible(dlgType != TMsgDlgType::mtCustom);
     FIcon->SetBounds(16, 20, 32, 32);
     FLabel = &Add<TQorLabel>(L"lblMessage");
     FLabel->SetWordBreak(true);
     FLabel->SetFont(box.TextFont());
     FLabel->SetCaption(msg);
-    FLabel->SetBounds(60, 20, w - 76, h - BoardHeight96 - 28);
     if (!checkInfo.empty()) {
         FCheck = &Add<TQorCheckBox>(L"ckInfo");
         FCheck->SetCaption(checkInfo);
         FCheck->SetFont(box.Font);
-        FCheck->SetBounds(16, h - BoardHeight96 - 26, w - 32, 20);
     }
     for (const TButtonSpec& spec : kButtonOrder) {
         if (!(buttons & spec.Button)) continue;
@@ -247,14 +247,28 @@ TQorMsgForm::TQorMsgForm(TQorMsgBox& box, const std::wstring& title, const std::
         };
         FButtons.push_back(&b);
     }
+    Layout(0);
+    if (!FButtons.empty())
+        SetActiveControl(FButtons[static_cast<size_t>(std::clamp(defBtnIndex, 0, static_cast<int>(FButtons.size()) - 1))]);
+}
+
+void TQorMsgForm::FitText(int textWidth96, int textHeight96) {
+    ClientWidth = std::clamp(TextLeft96 + textWidth96 + 16, static_cast<int>(MinWidth96), static_cast<int>(MaxWidth96));
+    Layout(textHeight96);
+}
+
+void TQorMsgForm::Layout(int textHeight96) {
+    const int checkRoom = FCheck ? 26 : 0;
+    ClientHeight = std::max(static_cast<int>(MinHeight96), 20 + textHeight96 + 12 + checkRoom + BoardHeight96);
+    const int w = ClientWidth, h = ClientHeight;
+    FLabel->SetBounds(TextLeft96, 20, w - TextLeft96 - 16, h - BoardHeight96 - 28 - checkRoom);
+    if (FCheck) FCheck->SetBounds(16, h - BoardHeight96 - 26, w - 32, 20);
     const int gap = 10, top = h - BoardHeight96 + (BoardHeight96 - ButtonHeight96) / 2;
-    int left = w - gap - static_cast<int>(FButtons.size()) * (ButtonWidth96 + gap) + gap;
+    int left = w - static_cast<int>(FButtons.size()) * (ButtonWidth96 + gap);
     for (TQorButton* b : FButtons) {
         b->SetBounds(left, top, ButtonWidth96, ButtonHeight96);
         left += ButtonWidth96 + gap;
     }
-    if (!FButtons.empty())
-        SetActiveControl(FButtons[static_cast<size_t>(std::clamp(defBtnIndex, 0, static_cast<int>(FButtons.size()) - 1))]);
 }
 
 void TQorMsgForm::ClickCloseButton() {

@@ -208,6 +208,10 @@ public:
     TQorCheckBox* CheckBox() { return FCheck; }
     TQorMsgBox& Box() { return FBox; }
 
+    // Grows the box (from its minimum size, up to MaxWidth96 wide) so that a message text
+    // of that size in design pixels fits; the window peer measures the text.
+    void FitText(int textWidth96, int textHeight96);
+
     // The close button answers 8 instead of closing with 2; Escape does the same.
     void ClickCloseButton() override;
     bool KeyDown(TQorKey key) override;
@@ -215,9 +219,10 @@ public:
     TColor BackgroundColor() override;
 
     static constexpr int MinWidth96 = 360, MinHeight96 = 200, ButtonWidth96 = 100, ButtonHeight96 = 25,
-                         TitleHeight96 = 30, BoardHeight96 = 40;
+                         TitleHeight96 = 30, BoardHeight96 = 40, MaxWidth96 = 600, TextLeft96 = 60;
 
 private:
+    void Layout(int textHeight96);
     TQorMsgBox& FBox;
     TMsgDlgType FDlgType;
     std::vector<TQorButton*> FButtons;

@@ -450,7 +450,19 @@ void TQorSVG::DrawPart(TQorCanvas& canvas, const TRect& dest, double srcLeft, do
     double ox = dest.Left + (dest.Width() - srcWidth * scale) / 2 - srcLeft * scale;
     double oy = dest.Top + (dest.Height() - srcHeight * scale) / 2 - srcTop * scale;
     auto map = [&](const TPointF& p) { return TPointF{ox + p.X * scale, oy + p.Y * scale}; };
+    // The other state images of a strip lie beside this one.
+    canvas.ClipTo(&dest);
     for (const TQorSvgShape& s : FShapes) {
+        // Shapes of the strip's other images are left out.
+        double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+        for (const auto& f : s.Figures)
+            for (const TPointF& p : f) {
+                minX = std::min(minX, p.X);
+                maxX = std::max(maxX, p.X);
+                minY = std::min(minY, p.Y);
+                maxY = std::max(maxY, p.Y);
+            }
+        if (maxX <= srcLeft || minX >= srcLeft + srcWidth || maxY <= srcTop || minY >= srcTop + srcHeight) continue;
         std::vector<std::vector<TPointF>> figures;
         for (const auto& f : s.Figures) {
             std::vector<TPointF> mapped;
@@ -464,4 +476,5 @@ void TQorSVG::DrawPart(TQorCanvas& canvas, const TRect& dest, double srcLeft, do
                 canvas.StrokePolyline(figures[i], s.Closed[i], s.StrokeCurrent ? currentColor : s.Stroke,
                                       s.StrokeWidth * scale, s.StrokeOpacity);
     }
+    canvas.ClipTo(nullptr);
 }

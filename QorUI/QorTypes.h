@@ -64,6 +64,8 @@ public:
     virtual void StrokePolyline(const std::vector<TPointF>& points, bool closed, TColor color, double width,
                                 double opacity) = 0;
     virtual void Text(const TRect& r, const std::wstring& text, const TFont& font, unsigned flags) = 0;
+    // Limits the figures drawn after it to `r`; null lifts the limit.
+    virtual void ClipTo(const TRect* r) = 0;
 };
 
 // Flags of TQorCanvas::Text.

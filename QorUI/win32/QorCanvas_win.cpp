@@ -104,6 +104,14 @@ void TGdiCanvas::Text(const TRect& r, const std::wstring& text, const TFont& fon
     DeleteObject(f);
 }
 
+void TGdiCanvas::ClipTo(const TRect* r) {
+    if (!FGraphics) return;
+    if (r)
+        FGraphics->SetClip(Gdiplus::Rect(r->Left, r->Top, r->Width(), r->Height()));
+    else
+        FGraphics->ResetClip();
+}
+
 HFONT CreateQorFont(const TFont& font, unsigned dpi) {
     LOGFONTW lf{};
     lf.lfHeight = -MulDiv(font.Size, static_cast<int>(dpi), 72);

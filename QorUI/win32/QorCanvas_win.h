@@ -30,6 +30,7 @@ public:
     void StrokePolyline(const std::vector<TPointF>& points, bool closed, TColor color, double width,
                         double opacity) override;
     void Text(const TRect& r, const std::wstring& text, const TFont& font, unsigned flags) override;
+    void ClipTo(const TRect* r) override;
 
     HDC Dc() const { return FDc; }
     // The DPI the text of this surface is measured at.

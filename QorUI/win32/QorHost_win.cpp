@@ -1,7 +1,9 @@
 #include "QorUI/win32/QorHost_win.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "QorUI/win32/QorCanvas_win.h"
 #include "QorUI/win32/QorPeers_win.h"
 
 namespace {
@@ -25,8 +27,18 @@ void AddMenuItems(HMENU menu, const TQorMenuItem* parent, const TQorPopupMenu& p
     for (int i = 0; i < count; ++i) {
         TQorMenuItem* item = parent ? parent->GetItem(i) : popup.Get(i);
         if (!item->Visible) continue;
+        auto ownerDraw = [&](UINT position) {
+            MENUITEMINFOW mii{};
+            mii.cbSize = sizeof(mii);
+            mii.fMask = MIIM_FTYPE | MIIM_DATA;
+            GetMenuItemInfoW(menu, position, TRUE, &mii);
+            mii.fType |= MFT_OWNERDRAW;
+            mii.dwItemData = reinterpret_cast<ULONG_PTR>(item);
+            SetMenuItemInfoW(menu, position, TRUE, &mii);
+        };
         if (item->IsSeparator()) {
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            ownerDraw(static_cast<UINT>(GetMenuItemCount(menu) - 1));
             continue;
         }
         std::wstring text = item->Caption;
@@ -36,21 +48,80 @@ void AddMenuItems(HMENU menu, const TQorMenuItem* parent, const TQorPopupMenu& p
             HMENU sub = CreatePopupMenu();
             AddMenuItems(sub, item, popup, ids);
             AppendMenuW(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), text.c_str());
+            ownerDraw(static_cast<UINT>(GetMenuItemCount(menu) - 1));
             continue;
         }
         ids.push_back(item);
         UINT id = static_cast<UINT>(ids.size());
         AppendMenuW(menu, flags, id, text.c_str());
-        if (item->RadioItem && item->Checked()) {
-            MENUITEMINFOW mii{};
-            mii.cbSize = sizeof(mii);
-            mii.fMask = MIIM_FTYPE;
-            mii.fType = MFT_RADIOCHECK;
-            SetMenuItemInfoW(menu, id, FALSE, &mii);
-        }
+        ownerDraw(static_cast<UINT>(GetMenuItemCount(menu) - 1));
     }
 }
 }  // namespace
+
+namespace {
+TQorColorManager* MenuColors(const TQorMenuItem& item) {
+    if (item.Menu().ColorManager) return item.Menu().ColorManager;
+    if (TQorForm* owner = item.Menu().OwnerForm()) return owner->ColorManager;
+    return nullptr;
+}
+}  // namespace
+
+void MeasureQorMenuItem(MEASUREITEMSTRUCT* mis, unsigned dpi) {
+    auto* item = reinterpret_cast<TQorMenuItem*>(mis->itemData);
+    if (!item) return;
+    const TQorMenuSetting& set = item->Menu().MenuSetting;
+    if (item->IsSeparator()) {
+        mis->itemHeight = static_cast<UINT>(ScaleByDpi(2 * set.Margin + 1, dpi));
+        mis->itemWidth = static_cast<UINT>(ScaleByDpi(set.MinWidth, dpi));
+        return;
+    }
+    HDC dc = GetDC(nullptr);
+    HFONT font = CreateQorFont(set.MenuFont, dpi);
+    HGDIOBJ old = SelectObject(dc, font);
+    std::wstring text = item->Caption + (item->ShortCut.empty() ? L"" : L"      " + item->ShortCut);
+    SIZE sz{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &sz);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+    int width = sz.cx + ScaleByDpi(24 + 2 * set.Margin + 16, dpi);
+    mis->itemWidth = static_cast<UINT>(std::max(width, ScaleByDpi(set.MinWidth, dpi)));
+    mis->itemHeight = static_cast<UINT>(ScaleByDpi(set.ItemHeight, dpi));
+}
+
+void DrawQorMenuItem(const DRAWITEMSTRUCT* dis, unsigned dpi) {
+    auto* item = reinterpret_cast<TQorMenuItem*>(dis->itemData);
+    if (!item) return;
+    const TQorMenuSetting& set = item->Menu().MenuSetting;
+    TQorColorManager defaults;
+    const TQorColorManager& cm = MenuColors(*item) ? *MenuColors(*item) : defaults;
+    TGdiCanvas canvas(dis->hDC, dis->rcItem.right, dis->rcItem.bottom);
+    canvas.Dpi = dpi;
+    TRect rc{dis->rcItem.left, dis->rcItem.top, dis->rcItem.right, dis->rcItem.bottom};
+    bool selected = (dis->itemState & ODS_SELECTED) && item->Enabled;
+    canvas.FillRect(rc, cm.Form.Menu);
+    if (item->IsSeparator()) {
+        double y = (rc.Top + rc.Bottom) / 2.0;
+        canvas.Line(rc.Left + ScaleByDpi(set.Margin, dpi), y, rc.Right - ScaleByDpi(set.Margin, dpi), y, cm.Line.MenuSplit, 1);
+        return;
+    }
+    if (selected && cm.MenuBar.Over != clNone) canvas.FillRect(rc, cm.MenuBar.Over);
+    TFont font = set.MenuFont;
+    font.Color = item->Enabled ? (selected ? cm.Font.Menu.Over : cm.Font.Menu.Normal) : cm.Font.Menu.Disable;
+    int mark = ScaleByDpi(24, dpi);
+    if (item->Checked()) {
+        double cx = rc.Left + mark / 2.0, cy = (rc.Top + rc.Bottom) / 2.0, u = ScaleByDpi(1, dpi);
+        if (item->RadioItem)
+            canvas.FillPolygons({{{cx - 3 * u, cy}, {cx, cy - 3 * u}, {cx + 3 * u, cy}, {cx, cy + 3 * u}}}, font.Color, 1, false);
+        else
+            canvas.StrokePolyline({{cx - 4 * u, cy}, {cx - 1 * u, cy + 3 * u}, {cx + 4 * u, cy - 3 * u}}, false, font.Color,
+                                  1.6 * u, 1);
+    }
+    TRect text{rc.Left + mark + ScaleByDpi(set.Margin, dpi), rc.Top, rc.Right - ScaleByDpi(16, dpi), rc.Bottom};
+    canvas.Text(text, item->Caption, font, tfVCenter | tfEndEllipsis);
+    if (!item->ShortCut.empty()) canvas.Text(text, item->ShortCut, font, tfVCenter | tfRight);
+}
 
 TQorWinHost::TQorWinHost() : FPrevious(QorApplication().Host) {
     QorApplication().Host = this;
@@ -81,6 +152,22 @@ HWND TQorWinHost::Realise(TQorForm& form, const wchar_t* className) {
     HWND owner = nullptr;
     if (TQorForm* main = QorApplication().MainForm; main && main != &form)
         if (TQorFormPeer* mp = PeerOf(*main)) owner = mp->Handle();
+    if (auto* box = dynamic_cast<TQorMsgForm*>(&form)) {
+        // The box grows for a long message: measured at 96 DPI, in design pixels.
+        HDC dc = GetDC(nullptr);
+        HFONT font = CreateQorFont(box->MessageLabel().Font(), 96);
+        HGDIOBJ old = SelectObject(dc, font);
+        const std::wstring& text = box->MessageLabel().Caption();
+        RECT line{0, 0, 0, 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &line, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+        int maxWidth = TQorMsgForm::MaxWidth96 - TQorMsgForm::TextLeft96 - 16;
+        RECT wrapped{0, 0, std::min(static_cast<int>(line.right), maxWidth), 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &wrapped, DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        ReleaseDC(nullptr, dc);
+        box->FitText(wrapped.right, wrapped.bottom);
+    }
     auto peer = std::make_unique<TQorFormPeer>(form);
     if (!peer->Create(className, owner)) return nullptr;
     HWND hwnd = peer->Handle();
@@ -206,11 +293,13 @@ int TQorWinHost::RunModal(TQorForm& form) {
             EnableWindow(peer->Handle(), FALSE);
             disabled.push_back(peer->Handle());
         }
+    auto* box = dynamic_cast<TQorMsgForm*>(&form);
+    if (box) Fade(hwnd, box->Box(), true);
     ShowWindow(hwnd, SW_SHOW);
     SetForegroundWindow(hwnd);
     if (form.ActiveControl())
         if (HWND focus = ControlWindow(*form.ActiveControl())) SetFocus(focus);
-    MSG msg;
+    MSG msg{};
     bool quit = false;
     while (form.ModalResult() == mrNone) {
         BOOL got = GetMessageW(&msg, nullptr, 0, 0);
@@ -222,11 +311,49 @@ int TQorWinHost::RunModal(TQorForm& form) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+    if (box && !quit && IsWindow(hwnd)) Fade(hwnd, box->Box(), false);
     for (HWND h : disabled)
         if (IsWindow(h)) EnableWindow(h, TRUE);
     if (IsWindow(hwnd)) ShowWindow(hwnd, SW_HIDE);
     if (quit) PostQuitMessage(static_cast<int>(msg.wParam));
     return form.ModalResult() != mrNone ? form.ModalResult() : mrCancel;
+}
+
+// Handles messages (timers included) for about `ms` milliseconds; false after WM_QUIT.
+bool TQorWinHost::PumpFor(unsigned ms) {
+    ULONGLONG deadline = GetTickCount64() + ms;
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return false;
+            }
+            if (PreTranslateMessage(msg)) continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        ULONGLONG now = GetTickCount64();
+        if (now >= deadline) return true;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
+    }
+}
+
+// The message box fades in and out; meanwhile the box answers 0 to another call.
+void TQorWinHost::Fade(HWND hwnd, TQorMsgBox& box, bool in) {
+    LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+    SetWindowLongPtrW(hwnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
+    box.SetAnimating(true);
+    constexpr int kSteps = 6;
+    bool running = true;
+    for (int i = 1; i <= kSteps && running; ++i) {
+        int alpha = in ? i * 255 / kSteps : 255 - i * 255 / kSteps;
+        SetLayeredWindowAttributes(hwnd, 0, static_cast<BYTE>(alpha), LWA_ALPHA);
+        if (in && i == 1) ShowWindow(hwnd, SW_SHOW);
+        running = PumpFor(20);
+    }
+    if (IsWindow(hwnd)) SetWindowLongPtrW(hwnd, GWL_EXSTYLE, ex);
+    box.SetAnimating(false);
 }
 
 void TQorWinHost::PostFormMessage(TQorForm& form, unsigned msg, uintptr_t wParam, intptr_t lParam) {

@@ -13,6 +13,11 @@
 
 class TQorFormPeer;
 
+// The popup menus' items are drawn by the kit, in the colours of their menu's manager;
+// the window that tracks a menu passes these two messages on.
+void MeasureQorMenuItem(MEASUREITEMSTRUCT* mis, unsigned dpi);
+void DrawQorMenuItem(const DRAWITEMSTRUCT* dis, unsigned dpi);
+
 class TQorWinHost : public IQorHost {
 public:
     // Installs itself as the application's host; the previous one comes back at the end.
@@ -49,6 +54,8 @@ private:
     TQorFormPeer* PeerOf(const TQorForm& form) const;
     TQorFormPeer* PeerOfWindow(HWND hwnd) const;
     void Place(TQorForm& form, HWND hwnd);
+    bool PumpFor(unsigned ms);
+    void Fade(HWND hwnd, TQorMsgBox& box, bool in);
 
     IQorHost* FPrevious;
     std::map<const TQorForm*, std::unique_ptr<TQorFormPeer>> FPeers;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "QorUI/win32/QorCanvas_win.h"
+#include "QorUI/win32/QorHost_win.h"
 #include "engine/DateTime.h"
 
 namespace {
@@ -649,6 +650,29 @@ LRESULT TQorControlPeer::Subclassed(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
                 ReleaseDC(H, dc);
                 return r;
             }
+            if (auto* pk = dynamic_cast<TQorDateTimePicker*>(&M); pk && GetFocus() != H && !IsHighContrast()) {
+                // The native picker draws its text in the system colours; away from the focus the
+                // kit draws the shown text itself in the theme's colours.
+                LRESULT r = DefSubclassProc(hwnd, msg, wParam, lParam);
+                RECT rc;
+                GetClientRect(H, &rc);
+                rc.right -= S(pk->Kind == TQorDateTimeKind::Time ? 16 : 20);
+                HDC dc = GetDC(H);
+                {
+                    TGdiCanvas canvas(dc, rc.right, rc.bottom);
+                    canvas.Dpi = F.Form().Dpi();
+                    TQorColorManager* cm = Colors();
+                    TRect text = ToRect(rc);
+                    canvas.FillRect(TRect{text.Left + 1, text.Top + 1, text.Right, text.Bottom - 1},
+                                    M.Color() != clNone ? M.Color() : cm ? cm->Form.Main : clWhite);
+                    TFont font = M.Font();
+                    font.Color = TextColor(&TQorFontColors::Common);
+                    canvas.Text(TRect{text.Left + S(4), text.Top, text.Right, text.Bottom}, pk->DisplayText(), font,
+                                tfVCenter | tfEndEllipsis);
+                }
+                ReleaseDC(H, dc);
+                return r;
+            }
             break;
         case WM_NCPAINT:
             if ((dynamic_cast<TQorEdit*>(&M) || dynamic_cast<TQorUpDown*>(&M)) && !IsHighContrast()) {
@@ -795,7 +819,7 @@ void TQorControlPeer::PaintCustom(TGdiCanvas& canvas, const RECT& r) {
     }
     canvas.FillRect(rc, F.BackgroundOf(M.Parent()));
     if (auto* img = dynamic_cast<TQorImage*>(&M)) {
-        DrawSkin(canvas, skins, M.SkinSet().Graph, 0, rc);
+        DrawSkin(canvas, skins, M.SkinSet().Graph, img->ImageIndex, rc);
         if (img->OnAfterDraw) img->OnAfterDraw(img, canvas, rc);
         return;
     }
@@ -854,6 +878,8 @@ TQorFormPeer::TQorFormPeer(TQorForm& form) : FForm(form) {}
 
 TQorFormPeer::~TQorFormPeer() {
     FForm.AttachPeer(nullptr);
+    // The child windows still call their peers while they are destroyed.
+    if (Handle()) DestroyWindow(Handle());
     FControls.clear();
     for (auto& [color, brush] : FBrushes) DeleteObject(brush);
 }
@@ -912,7 +938,28 @@ void TQorFormPeer::Relayout() {
         p->ApplyFont();
         p->ApplyBounds();
     }
+    UpdateFrameButtonTips();
     InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+// Tool tips of the frame buttons, from the caption-hint manager.
+void TQorFormPeer::UpdateFrameButtonTips() {
+    if (!FTooltip) return;
+    TQorCaptionHintManager defaults;
+    const TQorFormBtnHintSet& hints = (FForm.CaptionHintManager ? *FForm.CaptionHintManager : defaults).FormBtnHintSet;
+    for (int b = fbnClose; b <= fbnMenu; ++b) {
+        TOOLINFOW ti{};
+        ti.cbSize = sizeof(ti);
+        ti.hwnd = Handle();
+        ti.uId = static_cast<UINT_PTR>(b + 1);
+        SendMessageW(FTooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+        if (!HasFrameButton(b)) continue;
+        const std::wstring& text = b == fbnClose ? hints.Close : b == fbnMin ? hints.Min : hints.Menu;
+        ti.uFlags = TTF_SUBCLASS;
+        ti.rect = FrameButtonRect(b);
+        ti.lpszText = const_cast<wchar_t*>(text.c_str());
+        SendMessageW(FTooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    }
 }
 
 HWND TQorFormPeer::ControlWindow(const TQorControl& control) const {
@@ -948,6 +995,7 @@ HBRUSH TQorFormPeer::SolidBrush(TColor c) {
 
 void TQorFormPeer::ModelChanged(TQorChange change) {
     if (change == TQorChange::Text) SetWindowTextW(Handle(), FForm.Caption().c_str());
+    if (change == TQorChange::Look) UpdateFrameButtonTips();
     if (change == TQorChange::Focus) {
         HWND target = FForm.ActiveControl() ? ControlWindow(*FForm.ActiveControl()) : nullptr;
         if (target && GetFocus() != target) SetFocus(target);
@@ -1077,6 +1125,14 @@ LRESULT TQorFormPeer::ChildMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool&
 
 LRESULT TQorFormPeer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
     try {
+        if (msg == WM_MEASUREITEM && reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->CtlType == ODT_MENU) {
+            MeasureQorMenuItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam), FForm.Dpi());
+            return TRUE;
+        }
+        if (msg == WM_DRAWITEM && reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->CtlType == ODT_MENU) {
+            DrawQorMenuItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam), FForm.Dpi());
+            return TRUE;
+        }
         bool handled = false;
         LRESULT child = ChildMessage(msg, wParam, lParam, handled);
         if (handled) return child;

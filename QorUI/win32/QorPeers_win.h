@@ -44,6 +44,7 @@ private:
     enum TFrameButton { fbnNone = -1, fbnClose = 0, fbnMin = 1, fbnMenu = 2 };
     void CreateControls(TQorControl& container, HWND parent);
     void Relayout();
+    void UpdateFrameButtonTips();
     void Paint();
     RECT FrameButtonRect(int which) const;
     int FrameButtonAt(POINT client) const;

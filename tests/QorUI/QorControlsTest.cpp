@@ -304,6 +304,22 @@ TEST(QorDateTimePicker, StepsAcrossNoonAndMidnightRaiseAMPMChange) {
     }
 }
 
+TEST(QorDateTimePicker, OnlyTheSpinButtonsRaiseAMPMChange) {
+    TQorDateTimePicker pk(L"pkdaily");
+    pk.Kind = TQorDateTimeKind::Time;
+    pk.SetTimeFmt12(true);
+    pk.SetDateTime(EncodeTime(11, 0, 0));
+    TLog log;
+    pk.onAMPMChange = log.On("ampm");
+    pk.UserSetDateTime(EncodeTime(13, 0, 0));  // typed
+    EXPECT_TRUE(log.Events.empty());
+    pk.UserSetDateTime(EncodeTime(11, 0, 0), true);  // spun back across noon
+    EXPECT_EQ(log.Events, std::vector<std::string>{"pkdaily:ampm"});
+    pk.SetEnabled(false);
+    pk.UserSetDateTime(EncodeTime(15, 0, 0), true);
+    EXPECT_EQ(TimeOfDayMSecs(pk.Time()), TimeOfDayMSecs(EncodeTime(11, 0, 0)));
+}
+
 TEST(QorDateTimePicker, ShownTextFollowsOrderAndClock) {
     TQorDateTimePicker pk(L"pk");
     pk.SetDateTime(EncodeDate(2026, 3, 7) + EncodeTime(0, 5, 9));

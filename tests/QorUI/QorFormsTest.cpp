@@ -268,6 +268,8 @@ TEST_F(QorMsgBoxDialog, YesNoStandsNoFirstWithTheFocusOnNo) {
         EXPECT_EQ(box.Caption(), L"Confirm");
         EXPECT_EQ(box.MessageLabel().Caption(), L"Are your Sure Cancel Current Task?");
         EXPECT_EQ(box.DlgType(), TMsgDlgType::mtConfirmation);
+        EXPECT_EQ(box.Icon().SkinSet().Graph, skMsgDlg);
+        EXPECT_EQ(box.Icon().ImageIndex, 3);  // the question picture of the dialog strip
         EXPECT_EQ(wsmsgbx1.OpenDialog(), &box);
         EXPECT_TRUE(box.KeyDown(TQorKey::Enter));
     });
@@ -375,6 +377,26 @@ TEST_F(QorMsgBoxDialog, ATimerMayAskWhileABoxIsOpen) {
     EXPECT_EQ(AskYesNo(), mrYes);
     EXPECT_EQ(inner, mrOk);
     EXPECT_EQ(Host.DialogCaptions, (std::vector<std::wstring>{L"Confirm", L"Warning"}));
+}
+
+TEST(QorMsgBox, TheBoxGrowsForALongMessageAndKeepsItsButtonsInTheStrip) {
+    TQorMsgBox box(L"wsmsgbx1");
+    TQorMsgForm f(box, L"Error", L"x", TMsgDlgType::mtError, mbYes | mbNo, 0, L"");
+    EXPECT_EQ(f.ClientWidth, 360);
+    EXPECT_EQ(f.ClientHeight, 200);
+    struct {
+        int textW, textH, wantW, wantH;
+    } cases[] = {{50, 14, 360, 200}, {400, 14, 476, 200}, {524, 300, 600, 372}, {2000, 40, 600, 200}};
+    for (auto c : cases) {
+        f.FitText(c.textW, c.textH);
+        EXPECT_EQ(f.ClientWidth, c.wantW) << c.textW;
+        EXPECT_EQ(f.ClientHeight, c.wantH) << c.textH;
+        TQorButton* yes = f.Buttons()[1];
+        EXPECT_EQ(yes->Left() + yes->Width(), f.ClientWidth - 10);
+        EXPECT_EQ(yes->Top(), f.ClientHeight - 40 + 7);
+        EXPECT_GE(f.MessageLabel().Height(), c.textH > 112 ? c.textH : 0);
+        EXPECT_LE(f.MessageLabel().Top() + f.MessageLabel().Height(), yes->Top());
+    }
 }
 
 TEST(QorMsgBox, PlacementOverTheMainWindowOrTheWorkArea) {

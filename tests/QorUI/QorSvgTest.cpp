@@ -26,6 +26,8 @@ public:
         Grow(points);
     }
     void Text(const TRect&, const std::wstring&, const TFont&, unsigned) override {}
+    void ClipTo(const TRect* r) override { Clips.push_back(r ? *r : TRect{}); }
+    std::vector<TRect> Clips;
 
     std::vector<TColor> Fills, Strokes;
     std::vector<double> Widths;
@@ -117,6 +119,13 @@ TEST(QorSkins, TheTwentyFourPicturesInTheirSizesAndStates) {
         EXPECT_DOUBLE_EQ(pic.ViewWidth(), images * table[i].width);
         EXPECT_DOUBLE_EQ(pic.ViewHeight(), table[i].height);
     }
+    // One state image of a strip: drawn scaled into the rectangle and clipped to it.
+    TQorSVG strip;
+    ASSERT_TRUE(strip.LoadFromXml(skins.Skins.GetItem(skCheckbox)->GetSvgSource()));
+    TRecordingCanvas canvas;
+    strip.DrawPart(canvas, TRect{100, 10, 132, 42}, 4 * 16, 0, 16, 16);
+    EXPECT_EQ(canvas.Clips, (std::vector<TRect>{TRect{100, 10, 132, 42}, TRect{}}));
+    EXPECT_NEAR(canvas.MinX, 100 + 1.5 * 2, 0.01);  // only the fifth image's shapes
     // An index outside the list is no picture (painted from colours).
     EXPECT_EQ(skins.Skins.GetItem(25), nullptr);
     EXPECT_EQ(skins.Skins.GetItem(-1), nullptr);

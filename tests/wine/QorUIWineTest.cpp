@@ -194,6 +194,30 @@ TEST_F(QorUIWine, MessageBoxAnswersFromItsButtonsKeysAndCloseButton) {
     }
 }
 
+TEST_F(QorUIWine, ABoxAskedWhileTheBoxFadesInAnswersZero) {
+    TQorDDForm main(L"FrmASMain");
+    Dress(main);
+    TQorMsgBox& box = main.Add<TQorMsgBox>(L"wsmsgbx1");
+    int inner = -1;
+    TQorTimer early(L"early");  // due before the box has finished fading in
+    early.SetInterval(10);
+    early.OnTimer = [&](TQorComponent*) {
+        early.SetEnabled(false);
+        EXPECT_TRUE(box.IsAnimating());
+        inner = box.MsgDlg(L"Warning", L"second", TMsgDlgType::mtWarning, mbOK);
+    };
+    TQorTimer answer(L"answer");
+    answer.SetInterval(600);
+    answer.OnTimer = [&](TQorComponent*) {
+        answer.SetEnabled(false);
+        EXPECT_FALSE(box.IsAnimating());
+        PostMessageW(Host.ControlWindow(*box.OpenDialog()->Buttons()[0]), WM_KEYDOWN, VK_RETURN, 0);
+    };
+    EXPECT_EQ(box.MsgDlg(L"Confirm", L"first", TMsgDlgType::mtConfirmation, mbYes | mbNo), mrNo);
+    EXPECT_EQ(inner, 0);
+    EXPECT_FALSE(box.IsAnimating());
+}
+
 TEST_F(QorUIWine, ANewDpiScalesTheWindowAndItsControls) {
     TTestForm f;
     Dress(f);
@@ -214,6 +238,36 @@ TEST_F(QorUIWine, ANewDpiScalesTheWindowAndItsControls) {
     RECT after;
     GetWindowRect(hwnd, &after);
     EXPECT_EQ(after.right - after.left, ScaleByDpi(2 * (f.ClientWidth + 2 * f.BorderWidth), dpi));
+}
+
+TEST_F(QorUIWine, FrameButtonsTellTheirTipsFromTheCaptionHintManager) {
+    TTestForm f;
+    Dress(f);
+    TQorCaptionHintManager hints;
+    hints.FormBtnHintSet.Close = L"Schliessen";
+    f.CaptionHintManager = &hints;
+    HWND hwnd = Host.Realise(f);
+    std::pair<HWND, HWND> found{hwnd, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND h, LPARAM out) -> BOOL {
+        wchar_t cls[64] = {};
+        GetClassNameW(h, cls, 64);
+        auto* p = reinterpret_cast<std::pair<HWND, HWND>*>(out);
+        if (lstrcmpiW(cls, TOOLTIPS_CLASSW) == 0 && GetWindow(h, GW_OWNER) == p->first) p->second = h;
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&found));
+    HWND tip = found.second;
+    ASSERT_NE(tip, nullptr);
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < static_cast<int>(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0)); ++i) {
+        wchar_t buf[80] = {};
+        TOOLINFOW ti{};
+        ti.cbSize = sizeof(ti);
+        ti.lpszText = buf;
+        if (SendMessageW(tip, TTM_ENUMTOOLSW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&ti)) && ti.hwnd == hwnd &&
+            !(ti.uFlags & TTF_IDISHWND))
+            texts.push_back(buf);
+    }
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"Schliessen", L"Minimize"}));
 }
 
 TEST_F(QorUIWine, PostedMessagesReachTheFormsHandler) {
