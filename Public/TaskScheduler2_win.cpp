@@ -129,12 +129,6 @@ int32_t RunAndPump(const std::wstring& commandLine, int showMode) {
     return static_cast<int32_t>(code);
 }
 
-TDateTime LocalNow() {
-    SYSTEMTIME st{};
-    GetLocalTime(&st);
-    return EncodeDate(st.wYear, st.wMonth, st.wDay) + EncodeTime(st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
-}
-
 bool TWinTaskScheduler2::ConnectScheduler() {
     // Kept only when both exist, so that a later call tries again.
     if (FService && FRoot) return true;

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <taskschd.h>
 
+#include "system/OsFacts.h"
+
 #include <string>
 
 #include "Public/TaskScheduler.h"
@@ -18,8 +20,6 @@ int32_t StartScheduleService();
 // than the 512-character buffer).
 int32_t RunAndPump(const std::wstring& commandLine, int showMode);
 
-// The local clock as the scheduler texts want it.
-TDateTime LocalNow();
 
 class TWinTaskScheduler2 : public TTaskScheduler2 {
 public:

@@ -1,11 +1,5 @@
 #include "shell/MainWindowOs_win.h"
 
-TDateTime LocalNow() {
-    SYSTEMTIME st;
-    GetLocalTime(&st);
-    return EncodeDate(st.wYear, st.wMonth, st.wDay) + EncodeTime(st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
-}
-
 uint32_t TWinMainWindowOs::LastInputTick() {
     LASTINPUTINFO info{};
     info.cbSize = sizeof(info);

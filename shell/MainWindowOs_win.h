@@ -4,9 +4,8 @@
 #include <windows.h>
 
 #include "settings/Locale.h"
+#include "system/OsFacts.h"
 #include "shell/FrmASMain.h"
-
-TDateTime LocalNow();
 
 class TWinMainWindowOs final : public IMainWindowOs {
 public:

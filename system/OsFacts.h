@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DateTime.h"
 #include "system/FileVersion.h"
 
 struct TOSVersion {
@@ -80,6 +81,7 @@ std::wstring ExpandEnvPath(const std::wstring& text);
 void ShellOpen(HWND owner, const std::wstring& target);
 int32_t RunAndWait(const std::wstring& commandLine, int showMode, uint32_t timeoutMs);
 std::wstring ModuleFileName();  // full path of Dormero.exe (or the running program)
+TDateTime LocalNow();           // the local clock
 
 // Takes the values kept for the life of the process; called once at start.
 void InitOsFacts();

@@ -231,3 +231,9 @@ std::wstring ModuleFileName() {
         path.resize(path.size() * 2);
     }
 }
+
+TDateTime LocalNow() {
+    SYSTEMTIME st{};
+    GetLocalTime(&st);
+    return EncodeDate(st.wYear, st.wMonth, st.wDay) + EncodeTime(st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
+}
