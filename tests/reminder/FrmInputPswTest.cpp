@@ -194,7 +194,7 @@ TEST_F(FrmInputPswTest, EachGuardedPathAsksWithItsHint) {
 TEST_F(FrmInputPswTest, QuestionMarkPictureFillsTheImage) {
     TfrmInputPsw p(Env, &Main);
     for (TRect r : {TRect{0, 0, 64, 64}, TRect{20, 30, 116, 126}}) {
-        TRecordingCanvas bmp(200, 200);
+        TReminderCanvas bmp(200, 200);
         ASSERT_TRUE(p.img1.OnAfterDraw);
         p.img1.OnAfterDraw(&p.img1, bmp, r);
         ASSERT_FALSE(bmp.Fills.empty());

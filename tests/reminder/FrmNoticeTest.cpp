@@ -367,7 +367,7 @@ TEST_F(FrmNoticeTest, ThemeColoursAndTheSeparatorLine) {
         for (unsigned dpi : {96u, 144u}) {
             n.SetDpi(dpi);
             const int w = n.GetValueByDPI(434), h = n.GetValueByDPI(26 + 220 + 2);
-            TRecordingCanvas bmp(w, h);
+            TReminderCanvas bmp(w, h);
             n.AfterPaint(bmp);
             ASSERT_EQ(bmp.Lines.size(), 1u);
             const auto& l = bmp.Lines[0];
@@ -393,7 +393,7 @@ TEST_F(FrmNoticeTest, TheMessageBoxTakesTheThemesColours) {
     EXPECT_EQ(n.wsmsgbx1.BtnColor(TQorBtnInfo{false, false}, clBlack), RGBHex(0x1F2330));
     EXPECT_EQ(n.wsmsgbx1.BtnColor(TQorBtnInfo{true, false}, clBlack), RGBHex(0x303C4F));
     EXPECT_EQ(n.wsmsgbx1.BtnFont(TQorBtnInfo{}, TFont{}).Color, RGBHex(0xFFFFFE));
-    TRecordingCanvas bmp(360, 200);
+    TReminderCanvas bmp(360, 200);
     n.wsmsgbx1.DrawBoard(bmp, TRect{0, 160, 360, 200});
     EXPECT_EQ(bmp.Fills, std::vector<TColor>{RGBHex(0x1F2330)});
 }

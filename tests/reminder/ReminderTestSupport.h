@@ -19,9 +19,9 @@ inline TLangLookup LanguageOf(std::map<std::wstring, std::wstring> texts) {
     };
 }
 
-class TRecordingCanvas : public TQorCanvas {
+class TReminderCanvas : public TQorCanvas {
 public:
-    TRecordingCanvas(int w, int h) : FW(w), FH(h) {}
+    TReminderCanvas(int w, int h) : FW(w), FH(h) {}
     struct TLine {
         double X1, Y1, X2, Y2;
         TColor Color;
@@ -42,6 +42,7 @@ public:
         Grow(points);
     }
     void Text(const TRect&, const std::wstring&, const TFont&, unsigned) override {}
+    void ClipTo(const TRect*) override {}
 
     std::vector<TLine> Lines;
     std::vector<TColor> Fills, Strokes;
