@@ -101,8 +101,9 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         tray.OnClick = [&form](TOrvaTrayIcon&) { form.ShowMainWindow(); };
         tray.OnMouseMove = [&form](TOrvaTrayIcon&, TShiftState, int, int) { form.trycn1MouseMove(); };
 
-        form.FormCreate();
+        // The window exists under its fixed class before anything can post to it.
         os.SetWindow(host.Realise(form, kMainWindowClass));
+        form.FormCreate();
         if (!form.NeedHide) form.ShowMainWindow();
 
         MSG msg;

@@ -2,8 +2,10 @@
 // main window, and closes it, so that scripts can drive the real program.
 //   dormero_probe wait <seconds>   exit 0 once a "TFrmASMain" window exists and is visible
 //   dormero_probe close            asks the main window to close, waits for it to go
+//   dormero_probe list             prints the top-level windows: class, visible, title
 #include <windows.h>
 
+#include <cstdio>
 #include <cwchar>
 
 static HWND MainWindow() { return FindWindowW(L"TFrmASMain", nullptr); }
@@ -27,6 +29,18 @@ int wmain(int argc, wchar_t** argv) {
         PostMessageW(w, WM_CLOSE, 0, 0);
         for (int i = 0; i < 100 && IsWindow(w); ++i) Sleep(100);
         return IsWindow(w) ? 1 : 0;
+    }
+    if (argc >= 2 && wcscmp(argv[1], L"list") == 0) {
+        EnumWindows(
+            [](HWND w, LPARAM) -> BOOL {
+                wchar_t cls[256] = {}, title[256] = {};
+                GetClassNameW(w, cls, 256);
+                GetWindowTextW(w, title, 256);
+                wprintf(L"%ls %d %ls\n", cls, IsWindowVisible(w) ? 1 : 0, title);
+                return TRUE;
+            },
+            0);
+        return 0;
     }
     return 2;
 }
