@@ -71,6 +71,12 @@ bool RearmForNextOccurrence(TShutDownTask& task, TDateTime now) {
     return true;
 }
 
+void SkipOccurrencesAlreadyRun(TShutDownTask& task, TDateTime lastRunAt) {
+    if (!IsRepeatingKind(task.IsAt) || lastRunAt <= 0) return;
+    if (std::llround((task.at - lastRunAt) * MSecsPerDay) > kFireWindowSecs * 1000) return;
+    task.at = NextOccurrence(task, lastRunAt + (kFireWindowSecs + 1) / static_cast<double>(SecsPerDay));
+}
+
 void ApplyNoticeResult(TShutDownTask& task, int modalResult, bool cancelAll, int laterMinutes, INoticeHost& host) {
     if (modalResult == nrCancel) {
         host.StopTask(cancelAll);

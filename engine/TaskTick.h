@@ -33,6 +33,11 @@ int64_t AbsSecondsBetween(TDateTime a, TDateTime b);
 // next moment seen from one day on and stays armed (true); any other is over (false).
 bool RearmForNextOccurrence(TShutDownTask& task, TDateTime now);
 
+// After the clock was set back or the system resumed, the editor gives a
+// repeating task today's moment again; one that already ran (`lastRunAt`, 0 for
+// none) moves on to the occurrence after it, so nothing runs twice.
+void SkipOccurrencesAlreadyRun(TShutDownTask& task, TDateTime lastRunAt);
+
 // What the reminder window answered.
 enum TNoticeResult : int {
     nrNoChoice = 1,

@@ -32,6 +32,15 @@ build_native() {
   cmake --build "$BUILD/native" -j "$JOBS"
 }
 
+# The same native tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+build_sanitized() {
+  log "native build with sanitizers"
+  cmake -S "$ROOT" -B "$BUILD/sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+  cmake --build "$BUILD/sanitize" -j "$JOBS"
+}
+
 build_windows() {
   log "windows build (MinGW-w64)"
   cmake -S "$ROOT" -B "$BUILD/windows" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,0 +1,16 @@
+#include <windows.h>
+
+#include "power/Hibernation.h"
+#include "system/OsFacts.h"
+
+bool THibernationSystemWin::FileExists(const std::wstring& path) { return FileExistsEx(path); }
+
+int32_t THibernationSystemWin::RunAndWait(const std::wstring& commandLine, int showMode, uint32_t timeoutMs) {
+    return ::RunAndWait(commandLine, showMode, timeoutMs);
+}
+
+std::wstring THibernationSystemWin::SystemFolder() {
+    wchar_t folder[MAX_PATH] = {};
+    UINT n = GetSystemDirectoryW(folder, MAX_PATH);
+    return n > 0 && n < MAX_PATH ? std::wstring(folder, n) : std::wstring();
+}

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "reminder/NoticeText.h"
+
+namespace {
+
+TLangLookup Language(std::map<std::wstring, std::wstring> texts) {
+    return [texts](const std::wstring&, const std::wstring& key, const std::wstring& def) {
+        auto it = texts.find(key);
+        return it == texts.end() ? def : it->second;
+    };
+}
+
+TEST(NoticeText, Countdown) {
+    auto lang = Language({{L"ShutdownHint_new", L"Your computer will %2:s in %0:d min %1:d s."}});
+    struct Case {
+        int mins;
+        TShutAction act;
+        const wchar_t* expected;
+    } cases[] = {
+        {125, csShutdown, L"Your computer will shutdown in 2 min 5 s."},
+        {0, csReboot, L"Your computer will reboot in 0 min 0 s."},
+        {-1, csLock, L"Your computer will Screen Off in 0 min -1 s."},
+        {-61, cssleep, L"Your computer will Sleep in -1 min -1 s."},
+        {3600, csPoweroff, L"Your computer will shutdown and power off in 60 min 0 s."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NoticeHintText(c.mins, c.act, lang), c.expected) << c.mins;
+}
+
+TEST(NoticeText, TranslationOrderAndFallbacks) {
+    // A translation may put the action first.
+    EXPECT_EQ(NoticeHintText(90, csHibernation, Language({{L"ShutdownHint_new", L"%2:s: %0:d:%1:d"}})),
+              L"hibernate: 1:30");
+    // Placeholders that do not fit: the built-in sentence.
+    EXPECT_EQ(NoticeHintText(90, csShutdown, Language({{L"ShutdownHint_new", L"%s %s %s"}})),
+              L"Your computer will shutdown after 1 m 30 s.");
+    // No sentence in the language: the label stays empty.
+    EXPECT_EQ(NoticeHintText(90, csShutdown, Language({})), L"");
+}
+
+TEST(NoticeText, DelayChoices) {
+    auto choices = DelayChoices(Language({{L"hours", L"Stunden"}}));
+    ASSERT_EQ(choices.size(), 4u);
+    EXPECT_EQ(choices[0].Caption, L"10 minutes");
+    EXPECT_EQ(choices[1].Caption, L"30 minutes");
+    EXPECT_EQ(choices[2].Caption, L"1 Stunden");
+    EXPECT_EQ(choices[3].Caption, L"4 Stunden");
+    for (const auto& c : choices) EXPECT_EQ(DelayMinutesForTag(c.Tag), c.Minutes);
+    EXPECT_EQ(DelayMinutesForTag(4), 0);
+    EXPECT_EQ(DelayMinutesForTag(-1), 0);
+}
+
+}  // namespace
