@@ -84,7 +84,7 @@ THttpResponse HttpExchange(const wchar_t* verb, const std::wstring& url, const s
 
     std::wstring headers;
     if (options.AcceptCharsetUtf8) headers += L"Accept-Charset: utf-8\r\n";
-    const bool hasBody = SameText(verb, L"POST");
+    const bool hasBody = SameText(verb, L"POST") || !body.empty();
     if (hasBody && !options.ContentType.empty()) headers += L"Content-Type: " + options.ContentType + L"\r\n";
 
     const DWORD bodySize = static_cast<DWORD>(body.size());

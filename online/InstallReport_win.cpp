@@ -25,7 +25,7 @@ TSetupPostThread::TSetupPostThread(std::wstring softName, std::wstring softVer, 
 
 bool TSetupPostThread::Start(TSetupPostThread* thread) {
     std::shared_ptr<TSetupPostThread> owned(thread);
-    return StartWorker([owned] { owned->Execute(); }, TWorkerPriority::wpNormal);
+    return SystemWorkers()->Start([owned] { owned->Execute(); }, TWorkerPriority::wpNormal);
 }
 
 bool TSetupPostThread::Execute() {

@@ -139,7 +139,7 @@ bool TGetNews::Create(uintptr_t wnd, const std::wstring& newsUrl, const std::wst
     thread->FIsPro = isPro;
     thread->FSeams = std::move(seams);
     thread->FOnDone = std::move(onDone);
-    if (!StartWorker([thread] { thread->Execute(); }, TWorkerPriority::wpNormal)) {
+    if (!StartWorker(thread->FSeams.Threads, [thread] { thread->Execute(); }, TWorkerPriority::wpNormal)) {
         delete thread;
         return false;
     }

@@ -68,6 +68,7 @@ public:
     struct TSeams {
         std::shared_ptr<IOnlineHttp> Http;
         std::shared_ptr<IUiHandOver> Ui;
+        std::shared_ptr<IWorkerStarter> Threads;  // standard threads when null
     };
     // Starts at once; false when no thread could be made. The thread may be gone
     // by the time this returns, so it hands out no pointer.

@@ -31,14 +31,27 @@ public:
 
 enum class TWorkerPriority { wpNormal, wpIdle };
 
-// Runs `body` on a new thread of its own; false when no thread could be made
-// (then `body` is dropped without running).
-bool StartWorker(std::function<void()> body, TWorkerPriority priority);
+class IWorkerStarter {
+public:
+    virtual ~IWorkerStarter() = default;
+    // Runs `body` on a new thread of its own; false when no thread could be made
+    // (then `body` is dropped without running).
+    virtual bool Start(std::function<void()> body, TWorkerPriority priority) = 0;
+};
+
+// Standard threads; the priority is left to the system.
+std::shared_ptr<IWorkerStarter> StandardWorkers();
+// `starter`, or the standard threads when it is null.
+bool StartWorker(const std::shared_ptr<IWorkerStarter>& starter, std::function<void()> body,
+                 TWorkerPriority priority);
 
 #ifdef _WIN32
 #include <windows.h>
 
 #include <atomic>
+
+// Threads of the system, with the idle priority where asked.
+std::shared_ptr<IWorkerStarter> SystemWorkers();
 
 // The HTTP routines of this program as the seam.
 std::shared_ptr<IOnlineHttp> SystemOnlineHttp();

@@ -41,7 +41,8 @@ void TOnlineServices::CheckForUpdate(bool explicitCheck) {
     if (fCheckNewThread) return;
     fShowHint = explicitCheck;
     auto* check =
-        TCheckUpdate::Create(FRunningBuild, UpdateServiceUrl(FAddresses), {FSeams.Http, FSeams.Ui, FSeams.Files});
+        TCheckUpdate::Create(FRunningBuild, UpdateServiceUrl(FAddresses),
+                             {FSeams.Http, FSeams.Ui, FSeams.Files, FSeams.Threads});
     std::weak_ptr<int> alive = FAlive;
     check->OnFinish = [this, alive](TCheckUpdate* sender, const std::wstring& infoFile,
                                     const std::vector<std::wstring>& verInfo, const std::wstring& downLink,
@@ -75,7 +76,7 @@ void TOnlineServices::OnUpdateFound(TCheckUpdate* /*sender*/, const std::wstring
 void TOnlineServices::FetchNews() {
     std::weak_ptr<int> alive = FAlive;
     TGetNews::Create(FHost.MainWindowHandle(), NewsServiceUrl(FAddresses, kNewsProductId), FHost.MsgIDs(), false,
-                     {FSeams.Http, FSeams.Ui}, [this, alive](TGetNews* sender) {
+                     {FSeams.Http, FSeams.Ui, FSeams.Threads}, [this, alive](TGetNews* sender) {
                          if (!alive.expired()) NewsThreadDone(sender);
                      });
 }

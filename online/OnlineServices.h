@@ -64,6 +64,7 @@ struct TOnlineSeams {
     std::shared_ptr<IOnlineHttp> Http;
     std::shared_ptr<IUiHandOver> Ui;
     std::shared_ptr<IUpdateFiles> Files;
+    std::shared_ptr<IWorkerStarter> Threads;  // standard threads when null
 };
 
 class TOnlineServices {

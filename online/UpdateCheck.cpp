@@ -68,7 +68,7 @@ TCheckUpdate::TCheckUpdate(int32_t buildNumber, std::wstring url, TUpdateSeams s
 }
 
 bool TCheckUpdate::Start() {
-    if (StartWorker([this] { Execute(); }, TWorkerPriority::wpIdle)) return true;
+    if (StartWorker(FSeams.Threads, [this] { Execute(); }, TWorkerPriority::wpIdle)) return true;
     delete this;
     return false;
 }

@@ -70,6 +70,7 @@ struct TUpdateSeams {
     std::shared_ptr<IOnlineHttp> Http;
     std::shared_ptr<IUiHandOver> Ui;
     std::shared_ptr<IUpdateFiles> Files;
+    std::shared_ptr<IWorkerStarter> Threads;  // standard threads when null
 };
 
 // Created suspended; Start runs it on a thread of the lowest priority, and the

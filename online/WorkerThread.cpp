@@ -1,16 +1,36 @@
-#include "online/OnlineSeams.h"
-
-#ifndef _WIN32
 #include <system_error>
 #include <thread>
 
-// Native builds: a detached standard thread; the priority is a Windows matter.
-bool StartWorker(std::function<void()> body, TWorkerPriority /*priority*/) {
-    try {
-        std::thread(std::move(body)).detach();
-        return true;
-    } catch (const std::system_error&) {
-        return false;
+#include "online/OnlineSeams.h"
+
+namespace {
+
+class TStandardWorkers : public IWorkerStarter {
+public:
+    bool Start(std::function<void()> body, TWorkerPriority /*priority*/) override {
+        try {
+            std::thread([body = std::move(body)] {
+                try {
+                    body();
+                } catch (...) {
+                    // Nothing may leave a thread; a worker's failure is an empty answer.
+                }
+            }).detach();
+            return true;
+        } catch (const std::system_error&) {
+            return false;
+        }
     }
+};
+
+}  // namespace
+
+std::shared_ptr<IWorkerStarter> StandardWorkers() {
+    static const std::shared_ptr<IWorkerStarter> workers = std::make_shared<TStandardWorkers>();
+    return workers;
 }
-#endif
+
+bool StartWorker(const std::shared_ptr<IWorkerStarter>& starter, std::function<void()> body,
+                 TWorkerPriority priority) {
+    return (starter ? starter : StandardWorkers())->Start(std::move(body), priority);
+}

@@ -32,15 +32,23 @@ public:
 constexpr UINT kSynchronizeMsg = WM_APP + 0x2D0;
 constexpr wchar_t kHandOverClass[] = L"DormeroUiHandOver";
 
+class TSystemWorkers : public IWorkerStarter {
+public:
+    bool Start(std::function<void()> body, TWorkerPriority priority) override {
+        auto start = std::make_unique<TWorkerStart>(TWorkerStart{std::move(body), priority});
+        HANDLE thread = CreateThread(nullptr, 0, WorkerMain, start.get(), 0, nullptr);
+        if (!thread) return false;
+        start.release();
+        CloseHandle(thread);
+        return true;
+    }
+};
+
 }  // namespace
 
-bool StartWorker(std::function<void()> body, TWorkerPriority priority) {
-    auto start = std::make_unique<TWorkerStart>(TWorkerStart{std::move(body), priority});
-    HANDLE thread = CreateThread(nullptr, 0, WorkerMain, start.get(), 0, nullptr);
-    if (!thread) return false;
-    start.release();
-    CloseHandle(thread);
-    return true;
+std::shared_ptr<IWorkerStarter> SystemWorkers() {
+    static const std::shared_ptr<IWorkerStarter> workers = std::make_shared<TSystemWorkers>();
+    return workers;
 }
 
 std::shared_ptr<IOnlineHttp> SystemOnlineHttp() {

@@ -181,7 +181,7 @@ TEST(News, FetchTellsTheWindowThenHandsOverTheAnswer) {
     http->SetAnswer(url, Answer(L"2024-05-01", {Item(7, L"2030-01-01"), Item(8, L"2030-01-01"), Item(9, L"2030-01-01")}));
     std::wstring msgIds = L",7";
     TNewsInfo first;
-    ASSERT_TRUE(TGetNews::Create(0x99, url, msgIds, false, {http, ui}, [&](TGetNews* sender) {
+    ASSERT_TRUE(TGetNews::Create(0x99, url, msgIds, false, {http, ui, nullptr}, [&](TGetNews* sender) {
         EXPECT_FALSE(sender->Busy());
         first = sender->GetFirstNews(L"EN", 0);
         EXPECT_EQ(sender->DoFinish(L"EN", 0).size(), 2u);

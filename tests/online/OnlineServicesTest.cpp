@@ -17,7 +17,7 @@ struct TServicesFixture {
     std::shared_ptr<TFakeHttp> Http = std::make_shared<TFakeHttp>();
     std::shared_ptr<TQueuedHandOver> Ui = std::make_shared<TQueuedHandOver>();
     TFakeOnlineHost Host;
-    TOnlineServices Services{Host, {Http, Ui, std::make_shared<TFakeUpdateFiles>()}, kLocal, 108};
+    TOnlineServices Services{Host, {Http, Ui, std::make_shared<TFakeUpdateFiles>(), nullptr}, kLocal, 108};
 
     // Runs the worker calls until `count` have run.
     void Pump(int count) {
@@ -169,7 +169,7 @@ TEST(OnlineServices, NewsDotSquare) {
         int left, top, size;
     } cases[] = {
         {100, 96, 91, 4, 8},
-        {150, 144, 137, 6, 12},
+        {150, 144, 136, 6, 12},  // 1.5 pixels round to 2
         {125, 120, 114, 5, 10},
     };
     for (const auto& c : cases) {
@@ -197,7 +197,7 @@ TEST(OnlineServices, ResultsAfterTheOwnerIsGoneAreDropped) {
     TFakeOnlineHost host;
     http->SetAnswer(kUpdateUrl, UpdateAnswer(0, 109));
     {
-        TOnlineServices services(host, {http, ui, std::make_shared<TFakeUpdateFiles>()}, kLocal, 108);
+        TOnlineServices services(host, {http, ui, std::make_shared<TFakeUpdateFiles>(), nullptr}, kLocal, 108);
         services.CheckForUpdate(true);
     }
     ASSERT_TRUE(ui->RunNext());

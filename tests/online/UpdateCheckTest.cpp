@@ -108,7 +108,7 @@ TFinished RunCheck(const std::wstring& answer, std::shared_ptr<TFakeUpdateFiles>
     if (!answer.empty()) http->SetAnswer(kUrl, answer);
     TFinished done;
     bool begun = false;
-    auto* check = TCheckUpdate::Create(build, kUrl, {http, ui, files});
+    auto* check = TCheckUpdate::Create(build, kUrl, {http, ui, files, nullptr});
     check->OnBegin = [&](TCheckUpdate* sender) {
         begun = true;
         EXPECT_TRUE(sender->Busy());
@@ -190,7 +190,7 @@ TEST(UpdateCheck, NoEventsRunOnceTheUiIsGone) {
     auto signalling = std::make_shared<TSignallingHttp>();
     signalling->Done = &requested;
     bool finished = false;
-    auto* check = TCheckUpdate::Create(108, kUrl, {signalling, ui, std::make_shared<TFakeUpdateFiles>()});
+    auto* check = TCheckUpdate::Create(108, kUrl, {signalling, ui, std::make_shared<TFakeUpdateFiles>(), nullptr});
     check->OnFinish = [&](auto&&...) { finished = true; };
     ASSERT_TRUE(check->Start());
     EXPECT_EQ(requested.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
