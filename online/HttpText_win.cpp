@@ -77,6 +77,9 @@ THttpResponse HttpExchange(const wchar_t* verb, const std::wstring& url, const s
     TWinHttpHandle request(WinHttpOpenRequest(connection.get(), verb, path.c_str(), nullptr, WINHTTP_NO_REFERER,
                                               WINHTTP_DEFAULT_ACCEPT_TYPES, secure ? WINHTTP_FLAG_SECURE : 0));
     if (!request) return Failed();
+    // The wait for the answer's headers has an option of its own; it gets the same limit.
+    DWORD responseMs = options.ResponseTimeoutMs;
+    WinHttpSetOption(request.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseMs, sizeof(responseMs));
     if (secure && options.IgnoreUnknownCA) {
         DWORD flags = SECURITY_FLAG_IGNORE_UNKNOWN_CA;
         WinHttpSetOption(request.get(), WINHTTP_OPTION_SECURITY_FLAGS, &flags, sizeof(flags));

@@ -136,6 +136,9 @@ def main():
             ctx.minimum_version = versions[args.tls_min]
         if args.tls_max:
             ctx.maximum_version = versions[args.tls_max]
+            if args.tls_max in ("1.0", "1.1"):
+                # Old protocols are off at the default security level; the test wants them offered.
+                ctx.set_ciphers("DEFAULT:@SECLEVEL=0")
         ctx.load_cert_chain(args.cert, args.key)
         server.socket = ctx.wrap_socket(server.socket, server_side=True)
     tmp = args.port_file + ".tmp"

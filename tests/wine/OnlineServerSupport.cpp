@@ -45,17 +45,26 @@ std::wstring SourceFile(const std::wstring& relative) {
     return {};
 }
 
-int RunUnixProgram(const std::wstring& commandLine, unsigned timeoutMs) {
+bool RunUnixProgramFor(const std::wstring& commandLine, const std::wstring& outputFile, unsigned timeoutMs) {
+    DeleteFileW(outputFile.c_str());
     std::wstring cmd = commandLine;
     STARTUPINFOW si{};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
+    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
     CloseHandle(pi.hThread);
-    DWORD code = static_cast<DWORD>(-1);
-    if (WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
     CloseHandle(pi.hProcess);
-    return static_cast<int>(code);
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    LONGLONG lastSize = -1;
+    while (GetTickCount64() < end) {
+        Sleep(200);
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (!GetFileAttributesExW(outputFile.c_str(), GetFileExInfoStandard, &data)) continue;
+        LONGLONG size = (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        if (size > 0 && size == lastSize) return true;
+        lastSize = size;
+    }
+    return false;
 }
 
 bool PumpMessagesUntil(const std::function<bool()>& done, unsigned timeoutMs) {

@@ -28,8 +28,10 @@ private:
     std::wstring FPortFile;
 };
 
-// Runs a Unix program of the host and waits for it; its exit code, or -1.
-int RunUnixProgram(const std::wstring& commandLine, unsigned timeoutMs);
+// Starts a Unix program of the host and waits until `outputFile` (a Windows
+// path) exists and is no longer growing. Wine gives no usable exit code for a
+// Unix process, so its result is judged by its file.
+bool RunUnixProgramFor(const std::wstring& commandLine, const std::wstring& outputFile, unsigned timeoutMs);
 // The Unix path of a Windows path (Wine's own conversion).
 std::string UnixPathOf(const std::wstring& path);
 // The source tree's file, found upwards from the test runner's folder.

@@ -280,3 +280,55 @@ TEST_F(OnlineWine, HandOverRunsNothingOnceClosed) {
 }
 
 }  // namespace
+
+// HTTPS against a throw-away certificate made for this run.
+class OnlineWineTls : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Folder = new TTempFolder();
+        Cert = UnixPathOf(Folder->Path() + L"\\cert.pem");
+        Key = UnixPathOf(Folder->Path() + L"\\key.pem");
+        // The certificate is written after the key, so it is the file to wait for.
+        Made = RunUnixProgramFor(L"Z:\\usr\\bin\\openssl req -x509 -newkey rsa:2048 -nodes -days 1 "
+                                 L"-subj /CN=127.0.0.1 -keyout \"" + Utf8ToWide(Key) + L"\" -out \"" +
+                                     Utf8ToWide(Cert) + L"\"",
+                                 Folder->Path() + L"\\cert.pem", 60000);
+    }
+    static void TearDownTestSuite() {
+        delete Folder;
+        Folder = nullptr;
+    }
+    static std::wstring ServerArgs(const wchar_t* tls) {
+        return L"--cert \"" + Utf8ToWide(Cert) + L"\" --key \"" + Utf8ToWide(Key) + L"\" " + tls;
+    }
+    static THttpResponse Get(const TLoopbackServer& server, bool ignoreUnknownCA) {
+        THttpOptions options;
+        options.IgnoreUnknownCA = ignoreUnknownCA;
+        options.ResponseTimeoutMs = 10000;
+        return HttpExchange(L"GET", server.Base() + L"/hello", {}, options);
+    }
+    static inline TTempFolder* Folder = nullptr;
+    static inline std::string Cert, Key;
+    static inline bool Made = false;
+};
+
+TEST_F(OnlineWineTls, TlsTwelveAndThirteenAreSpoken) {
+    ASSERT_TRUE(Made) << "openssl could not make the test certificate";
+    for (const wchar_t* tls : {L"--tls-min 1.2 --tls-max 1.2", L"--tls-min 1.3 --tls-max 1.3"}) {
+        TLoopbackServer server(ServerArgs(tls));
+        ASSERT_TRUE(server.IsRunning()) << tls;
+        THttpResponse r = Get(server, true);
+        EXPECT_TRUE(r.Ok) << tls << " error " << r.Error;
+        EXPECT_EQ(r.Body, "hello") << tls;
+        // The certificate is checked: one of no known authority is refused.
+        EXPECT_FALSE(Get(server, false).Ok) << tls;
+        EXPECT_EQ(HttpGetText(server.Base() + L"/hello"), L"") << tls;
+    }
+}
+
+TEST_F(OnlineWineTls, OlderProtocolsAreRefused) {
+    ASSERT_TRUE(Made) << "openssl could not make the test certificate";
+    TLoopbackServer server(ServerArgs(L"--tls-min 1.0 --tls-max 1.1"));
+    ASSERT_TRUE(server.IsRunning());
+    EXPECT_FALSE(Get(server, true).Ok);
+}
