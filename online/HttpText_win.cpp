@@ -1,0 +1,137 @@
+#include <windows.h>
+#include <winhttp.h>
+
+#include "online/HttpText.h"
+#include "system/OsFacts.h"
+#include "system/TextUtil.h"
+#include "system/WinHandles.h"
+
+namespace {
+
+struct TWinHttpTraits {
+    using handle_type = HINTERNET;
+    static HINTERNET invalid() { return nullptr; }
+    static void close(HINTERNET h) { WinHttpCloseHandle(h); }
+};
+using TWinHttpHandle = TUniqueHandle<TWinHttpTraits>;
+
+constexpr DWORD kTls12And13 = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3;
+
+// TLS 1.2 and 1.3; a WinHTTP that does not know 1.3 gets 1.2 alone.
+bool RestrictToModernTls(HINTERNET session) {
+    DWORD protocols = kTls12And13;
+    if (WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof(protocols))) return true;
+    protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
+    return WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof(protocols)) != FALSE;
+}
+
+std::wstring ErrorText(DWORD error) {
+    wchar_t* text = nullptr;
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_HMODULE |
+                                 FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                             GetModuleHandleW(L"winhttp.dll"), error, 0, reinterpret_cast<wchar_t*>(&text), 0,
+                             nullptr);
+    std::wstring message = n && text ? Trim(std::wstring_view(text, n)) : std::wstring();
+    if (text) LocalFree(text);
+    if (message.empty()) message = L"WinHTTP error " + std::to_wstring(error);
+    return message;
+}
+
+THttpResponse Failed() {
+    THttpResponse r;
+    r.Error = GetLastError();
+    if (r.Error == 0) r.Error = ERROR_WINHTTP_INTERNAL_ERROR;
+    return r;
+}
+
+}  // namespace
+
+THttpResponse HttpExchange(const wchar_t* verb, const std::wstring& url, const std::string& body,
+                           const THttpOptions& options) {
+    URL_COMPONENTS parts{};
+    parts.dwStructSize = sizeof(parts);
+    parts.dwHostNameLength = static_cast<DWORD>(-1);
+    parts.dwUrlPathLength = static_cast<DWORD>(-1);
+    parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+    if (url.empty() || !WinHttpCrackUrl(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts)) return Failed();
+    if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) {
+        SetLastError(ERROR_WINHTTP_UNRECOGNIZED_SCHEME);
+        return Failed();
+    }
+    const bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
+    std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
+    std::wstring path(parts.lpszUrlPath, parts.dwUrlPathLength);
+    path.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+    if (path.empty()) path = L"/";
+
+    TWinHttpHandle session(WinHttpOpen(options.UserAgent.c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+                                       WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+    if (!session) return Failed();
+    if (!RestrictToModernTls(session.get())) return Failed();
+    const int connect = static_cast<int>(options.ConnectTimeoutMs);
+    const int response = static_cast<int>(options.ResponseTimeoutMs);
+    if (!WinHttpSetTimeouts(session.get(), 0, connect, response, response)) return Failed();
+
+    TWinHttpHandle connection(WinHttpConnect(session.get(), host.c_str(), parts.nPort, 0));
+    if (!connection) return Failed();
+    TWinHttpHandle request(WinHttpOpenRequest(connection.get(), verb, path.c_str(), nullptr, WINHTTP_NO_REFERER,
+                                              WINHTTP_DEFAULT_ACCEPT_TYPES, secure ? WINHTTP_FLAG_SECURE : 0));
+    if (!request) return Failed();
+    // The wait for the answer's headers has an option of its own; it gets the same limit.
+    DWORD responseMs = options.ResponseTimeoutMs;
+    WinHttpSetOption(request.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseMs, sizeof(responseMs));
+    if (secure && options.IgnoreUnknownCA) {
+        DWORD flags = SECURITY_FLAG_IGNORE_UNKNOWN_CA;
+        WinHttpSetOption(request.get(), WINHTTP_OPTION_SECURITY_FLAGS, &flags, sizeof(flags));
+    }
+
+    std::wstring headers;
+    if (options.AcceptCharsetUtf8) headers += L"Accept-Charset: utf-8\r\n";
+    const bool hasBody = SameText(verb, L"POST") || !body.empty();
+    if (hasBody && !options.ContentType.empty()) headers += L"Content-Type: " + options.ContentType + L"\r\n";
+
+    const DWORD bodySize = static_cast<DWORD>(body.size());
+    if (!WinHttpSendRequest(request.get(), headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
+                            headers.empty() ? 0 : static_cast<DWORD>(-1),
+                            bodySize ? const_cast<char*>(body.data()) : WINHTTP_NO_REQUEST_DATA, bodySize, bodySize,
+                            0)) {
+        return Failed();
+    }
+    if (!WinHttpReceiveResponse(request.get(), nullptr)) return Failed();
+
+    THttpResponse result;
+    DWORD status = 0;
+    DWORD size = sizeof(status);
+    WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                        WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
+    result.Status = status;
+    char buffer[8192];
+    for (;;) {
+        DWORD read = 0;
+        if (!WinHttpReadData(request.get(), buffer, sizeof(buffer), &read)) return Failed();
+        if (read == 0) break;
+        result.Body.append(buffer, read);
+    }
+    result.Ok = true;
+    return result;
+}
+
+std::wstring HttpGetText(const std::wstring& url) {
+    if (!IsWin7OrLater()) return WinInetGetText(DowngradeHttps(url));
+    THttpResponse r = HttpExchange(L"GET", url, {}, THttpOptions{});
+    if (!r.Ok) {
+        DebugOut(L"%s %s", {url, ErrorText(r.Error)});
+        return {};
+    }
+    return Utf8ToWide(r.Body);
+}
+
+std::wstring HttpPostText(const std::wstring& url, const std::vector<std::wstring>& fields) {
+    std::wstring target = IsWin7OrLater() ? url : DowngradeHttps(url);
+    THttpResponse r = HttpExchange(L"POST", target, EncodeFormFields(fields), THttpOptions{});
+    return r.Ok ? Utf8ToWide(r.Body) : std::wstring();
+}
+
+void DebugOut(std::wstring_view format, const std::vector<TFormatArg>& values) {
+    OutputDebugStringW(DebugLine(format, values).c_str());
+}

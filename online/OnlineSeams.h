@@ -1,0 +1,76 @@
+#pragma once
+// The seams of the web services' worker threads: the HTTP routines, the
+// hand-over to the UI thread, and starting a thread that frees what it runs.
+// Worker objects hold these by shared pointer, so that a seam outlives every
+// thread that still uses it.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IOnlineHttp {
+public:
+    virtual ~IOnlineHttp() = default;
+    virtual std::wstring GetText(const std::wstring& url) = 0;
+    virtual std::wstring PostText(const std::wstring& url, const std::vector<std::wstring>& fields) = 0;
+};
+
+// Runs calls of a worker thread on the UI thread. Both calls block the worker
+// until the UI thread has handled them (on Windows a sent message; in native
+// tests a direct call).
+class IUiHandOver {
+public:
+    virtual ~IUiHandOver() = default;
+    // False when the UI is gone and `call` did not run.
+    virtual bool Synchronize(const std::function<void()>& call) = 0;
+    // A window message to a window of the UI thread, answered before it returns.
+    virtual void SendToWindow(uintptr_t wnd, unsigned msg, uintptr_t wParam, intptr_t lParam) = 0;
+};
+
+enum class TWorkerPriority { wpNormal, wpIdle };
+
+class IWorkerStarter {
+public:
+    virtual ~IWorkerStarter() = default;
+    // Runs `body` on a new thread of its own; false when no thread could be made
+    // (then `body` is dropped without running).
+    virtual bool Start(std::function<void()> body, TWorkerPriority priority) = 0;
+};
+
+// Standard threads; the priority is left to the system.
+std::shared_ptr<IWorkerStarter> StandardWorkers();
+// `starter`, or the standard threads when it is null.
+bool StartWorker(const std::shared_ptr<IWorkerStarter>& starter, std::function<void()> body,
+                 TWorkerPriority priority);
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <atomic>
+
+// Threads of the system, with the idle priority where asked.
+std::shared_ptr<IWorkerStarter> SystemWorkers();
+
+// The HTTP routines of this program as the seam.
+std::shared_ptr<IOnlineHttp> SystemOnlineHttp();
+
+// The hand-over through a message-only window made on the calling (UI) thread.
+// Close() (or the last owner going) destroys the window: calls that come after
+// it do not run.
+class TWindowHandOver : public IUiHandOver {
+public:
+    static std::shared_ptr<TWindowHandOver> Create();
+    ~TWindowHandOver() override;
+    bool Synchronize(const std::function<void()>& call) override;
+    void SendToWindow(uintptr_t wnd, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
+    void Close();
+
+private:
+    TWindowHandOver() = default;
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    std::atomic<HWND> FWnd{nullptr};
+    DWORD FUiThread = 0;
+};
+#endif

@@ -1,0 +1,44 @@
+#pragma once
+// Where the web services live. Each service has a base address (scheme, host,
+// optional port and path prefix); the path and query of each request are fixed
+// here. The defaults use HTTPS; a file "services.ini" beside the executable may
+// point any service elsewhere (a test server, a self-hosted copy).
+
+#include <string>
+#include <string_view>
+
+inline constexpr wchar_t kDefaultServiceBase[] = L"https://online.dormero.app";
+inline constexpr wchar_t kServiceFileName[] = L"services.ini";
+
+// Product numbers the services know the program by.
+inline constexpr int kUpdateProductId = 11;
+inline constexpr int kInstallProductId = 12;
+inline constexpr int kNewsProductId = 13;
+
+struct TServiceHosts {
+    std::wstring Update = kDefaultServiceBase;
+    std::wstring News = kDefaultServiceBase;
+    std::wstring InstallRecord = kDefaultServiceBase;
+};
+
+// "http://" or "https://", a host without credentials or blanks, an optional port
+// and an optional path prefix; no query, fragment, backslash or control character.
+bool IsValidServiceBase(std::wstring_view base);
+
+// Applies the lines of an override file to `hosts`: "[Services]" (optional),
+// "Host=" for every service, then "Update=", "News=", "InstallRecord=" for one;
+// ";" and "#" start comments. Names are case-insensitive; a value that is not a
+// valid base is ignored, so the default stays.
+TServiceHosts ApplyServiceOverrides(std::wstring_view text, TServiceHosts hosts = {});
+
+std::wstring UpdateServiceUrl(const TServiceHosts& hosts);
+std::wstring NewsServiceUrl(const TServiceHosts& hosts, int pid);
+std::wstring InstallRecordServiceUrl(const TServiceHosts& hosts);
+
+#ifdef _WIN32
+// The addresses for this process: the defaults with "services.ini" beside the
+// executable applied, read once.
+const TServiceHosts& ServiceHosts();
+// Reads the override file of `folder` (with or without a trailing backslash).
+TServiceHosts LoadServiceHosts(const std::wstring& folder);
+#endif

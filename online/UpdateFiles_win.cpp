@@ -1,0 +1,42 @@
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "online/UpdateCheck.h"
+
+namespace {
+
+class TSystemUpdateFiles : public IUpdateFiles {
+public:
+    std::wstring TempPath() override {
+        wchar_t buffer[256] = {};
+        DWORD n = GetTempPathW(255, buffer);
+        return n > 0 && n < 256 ? std::wstring(buffer, n) : std::wstring();
+    }
+    bool FolderExists(const std::wstring& folder) override {
+        DWORD attributes = GetFileAttributesW(folder.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    }
+    void WriteAnsiText(const std::wstring& path, const std::wstring& text) override {
+        std::wstring lines;
+        for (const auto& line : SplitLines(text)) lines += line + L"\r\n";
+        std::string bytes;
+        if (!lines.empty()) {
+            int n = WideCharToMultiByte(CP_ACP, 0, lines.data(), static_cast<int>(lines.size()), nullptr, 0, nullptr,
+                                        nullptr);
+            bytes.resize(n > 0 ? n : 0);
+            if (n > 0) WideCharToMultiByte(CP_ACP, 0, lines.data(), static_cast<int>(lines.size()), bytes.data(), n,
+                                           nullptr, nullptr);
+        }
+        std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<IUpdateFiles> SystemUpdateFiles() {
+    static const std::shared_ptr<IUpdateFiles> files = std::make_shared<TSystemUpdateFiles>();
+    return files;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Addresses that came from a service's answer or a web page are handed to the
+// shell only when they name a web page or a mail address: an answer must never
+// make the shell start a local program or open a file.
+
+#include <string_view>
+
+// "http://", "https://" or "mailto:" (any case) with something after it, and no
+// blank, quote or control character (a plain-HTTP address becomes a browser's
+// command line).
+bool IsOpenableWebAddress(std::wstring_view address);
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <string>
+
+// ShellOpen of the address when it is openable; anything else is ignored.
+void OpenWebAddress(HWND owner, const std::wstring& address);
+#endif

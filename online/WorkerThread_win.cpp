@@ -1,0 +1,106 @@
+#include <windows.h>
+
+#include "online/HttpText.h"
+#include "online/OnlineSeams.h"
+
+namespace {
+
+struct TWorkerStart {
+    std::function<void()> Body;
+    TWorkerPriority Priority;
+};
+
+DWORD WINAPI WorkerMain(void* parameter) {
+    std::unique_ptr<TWorkerStart> start(static_cast<TWorkerStart*>(parameter));
+    if (start->Priority == TWorkerPriority::wpIdle) SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_IDLE);
+    try {
+        start->Body();
+    } catch (...) {
+        // Nothing may leave a thread; a worker's failure is an empty answer.
+    }
+    return 0;
+}
+
+class TSystemOnlineHttp : public IOnlineHttp {
+public:
+    std::wstring GetText(const std::wstring& url) override { return HttpGetText(url); }
+    std::wstring PostText(const std::wstring& url, const std::vector<std::wstring>& fields) override {
+        return HttpPostText(url, fields);
+    }
+};
+
+constexpr UINT kSynchronizeMsg = WM_APP + 0x2D0;
+constexpr wchar_t kHandOverClass[] = L"DormeroUiHandOver";
+
+class TSystemWorkers : public IWorkerStarter {
+public:
+    bool Start(std::function<void()> body, TWorkerPriority priority) override {
+        auto start = std::make_unique<TWorkerStart>(TWorkerStart{std::move(body), priority});
+        HANDLE thread = CreateThread(nullptr, 0, WorkerMain, start.get(), 0, nullptr);
+        if (!thread) return false;
+        start.release();
+        CloseHandle(thread);
+        return true;
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<IWorkerStarter> SystemWorkers() {
+    static const std::shared_ptr<IWorkerStarter> workers = std::make_shared<TSystemWorkers>();
+    return workers;
+}
+
+std::shared_ptr<IOnlineHttp> SystemOnlineHttp() {
+    static const std::shared_ptr<IOnlineHttp> http = std::make_shared<TSystemOnlineHttp>();
+    return http;
+}
+
+std::shared_ptr<TWindowHandOver> TWindowHandOver::Create() {
+    static const bool registered = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = WindowProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = kHandOverClass;
+        return RegisterClassExW(&wc) != 0;
+    }();
+    if (!registered) return nullptr;
+    std::shared_ptr<TWindowHandOver> handOver(new TWindowHandOver());
+    handOver->FUiThread = GetCurrentThreadId();
+    HWND wnd = CreateWindowExW(0, kHandOverClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    if (!wnd) return nullptr;
+    handOver->FWnd = wnd;
+    return handOver;
+}
+
+TWindowHandOver::~TWindowHandOver() { Close(); }
+
+void TWindowHandOver::Close() {
+    // Only the UI thread may destroy its window; another thread leaves it to the process end.
+    HWND wnd = FWnd.exchange(nullptr);
+    if (wnd && GetCurrentThreadId() == FUiThread) DestroyWindow(wnd);
+}
+
+LRESULT CALLBACK TWindowHandOver::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == kSynchronizeMsg) {
+        try {
+            (*reinterpret_cast<const std::function<void()>*>(lParam))();
+        } catch (...) {
+            // A handler's failure stays on the UI thread; the worker goes on.
+        }
+        return 1;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+bool TWindowHandOver::Synchronize(const std::function<void()>& call) {
+    HWND wnd = FWnd;
+    if (!wnd) return false;
+    return SendMessageW(wnd, kSynchronizeMsg, 0, reinterpret_cast<LPARAM>(&call)) == 1;
+}
+
+void TWindowHandOver::SendToWindow(uintptr_t wnd, unsigned msg, uintptr_t wParam, intptr_t lParam) {
+    if (wnd) SendMessageW(reinterpret_cast<HWND>(wnd), msg, wParam, lParam);
+}
