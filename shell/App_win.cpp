@@ -5,6 +5,7 @@
 #include <objbase.h>
 
 #include "Public/SystemTask.h"
+#include "online/InstallReport.h"
 #include "QorUI/win32/QorHost_win.h"
 #include "reminder/FrmInputPsw.h"
 #include "reminder/FrmNotice.h"
@@ -30,10 +31,12 @@ public:
     }
 };
 
-// Until the report is sent from its own thread, a new version is only noted.
-class TNoInstallReport final : public IInstallReport {
+// The installation report, sent from a worker thread of its own.
+class TInstallReport final : public IInstallReport {
 public:
-    void PostInstallRecord(int, const std::wstring&, const std::wstring&, bool) override {}
+    void PostInstallRecord(int pid, const std::wstring& version, const std::wstring& guid, bool isNew) override {
+        ::PostInstallRecord(pid, version, guid, isNew);
+    }
 };
 
 // The logon task's failures, in the main window's message box.
@@ -61,7 +64,7 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         TWinMainWindowOs os;
         TWinConfigServices configServices;
         TConfigLanguage language;
-        TNoInstallReport report;
+        TInstallReport report;
         TConfigStore store(configServices.Seams(language, report, &LocalNow));
         TWinFileStore files;
         std::unique_ptr<IPowerOps> power = makePowerOps();
