@@ -60,7 +60,7 @@ void TFrmASMain::BuildControls() {
     QorPanel1->SetColor(kStatusPanelColor);
     QorPanel1->AcceptColorManager = false;
     imgLogo = Make<TQorImage>(*this, L"imgLogo", QorPanel1, 20, 16, 40, 40);
-    imgLogo->SetSkinSet({.Box = skFormLogo});
+    imgLogo->SetSkinSet({.Graph = skCaptionLogo});
     lblShutinfo = Make<TQorAdvLabel>(*this, L"lblShutinfo", QorPanel1, 76, 12, 716, 48);
     TFont plain{L"Tahoma", 10, DEFAULT_FONT_CHARSET, clWhite, fsBold};
     lblShutinfo->Styles.Add().Font = plain;
