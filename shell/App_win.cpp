@@ -6,6 +6,7 @@
 
 #include "Public/SystemTask.h"
 #include "online/InstallReport.h"
+#include "online/ServiceAddresses.h"
 #include "QorUI/win32/QorHost_win.h"
 #include "reminder/FrmInputPsw.h"
 #include "reminder/FrmNotice.h"
@@ -51,6 +52,16 @@ public:
     }
 };
 
+// The notification-area menu, opened by a right click on the icon.
+class TTrayMenu final : public ITrayPopupMenu {
+public:
+    explicit TTrayMenu(TQorPopupMenu& menu) : FMenu(menu) {}
+    void Popup(int x, int y) override { FMenu.Popup(x, y); }
+
+private:
+    TQorPopupMenu& FMenu;
+};
+
 }  // namespace
 
 void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactory& makePowerOps) {
@@ -85,6 +96,18 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         deps.RegisterSystemTask = [&taskMessages](TConfig& config, bool on) {
             RegisterSystemTask(on, taskMessages, config.AutoRun);
         };
+        deps.OpenWebPage = [](const std::wstring& path) { ShellOpen(nullptr, kDefaultServiceBase + path); };
+        deps.ShowAbout = [&mainForm] {
+            mainForm->wsmsgbx1->MsgDlg(GetLangText(L"Translation", L"pmAbout", L"About.."),
+                                       L"Dormero " + FormatFileVersion(mainForm->Config.AppInfo),
+                                       TMsgDlgType::mtInformation, mbOK);
+        };
+        deps.LanguageNames = [&mainForm] { return Languages().ListLanguages(mainForm->Config.path); };
+        deps.SwitchLanguage = [&mainForm](TConfig& config, const std::wstring& name) {
+            Languages().LoadLanguage(config.path, name, config.Language, config.LangFile);
+            mainForm->BuildMenus();
+            mainForm->ShowTaskInfo();
+        };
         deps.RunNotice = [&mainForm](const TNoticeRequest& r) {
             return ShowNoticeWindow(mainForm->ReminderEnv(), r.Kind, r.Seconds, r.Act);
         };
@@ -102,10 +125,13 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         taskMessages.Form = &form;
         QorApplication().MainForm = &form;
         tray.OnClick = [&form](TOrvaTrayIcon&) { form.ShowMainWindow(); };
+        auto trayMenu = std::make_shared<TTrayMenu>(*form.pmtray);
+        tray.SetPopupMenu(trayMenu);
         tray.OnMouseMove = [&form](TOrvaTrayIcon&, TShiftState, int, int) { form.trycn1MouseMove(); };
 
         // The window exists under its fixed class before anything can post to it.
         os.SetWindow(host.Realise(form, kMainWindowClass));
+        ReadVersionInfo(ModuleFileName(), form.Config.AppInfo);
         form.FormCreate();
         if (!form.NeedHide) form.ShowMainWindow();
 

@@ -149,6 +149,13 @@ void TFrmASMain::BuildControls() {
     tmr1->SetEnabled(false);
     Timer1 = &Add<TQorTimer>(L"Timer1");
     wsmsgbx1 = &Add<TQorMsgBox>(L"wsmsgbx1");
+    pmsys = &Add<TQorPopupMenu>(L"pmsys");
+    pmtray = &Add<TQorPopupMenu>(L"pmtray");
+    for (TQorPopupMenu* menu : {pmsys, pmtray}) {
+        menu->ColorManager = &FColors;
+        menu->SkinManager = &FSkins;
+    }
+    BtnPopupMenu = pmsys;
 }
 
 void TFrmASMain::BindEvents() {
@@ -587,6 +594,124 @@ void TFrmASMain::trycn1MouseMove() {
     FDeps.Tray->SetHint(tmr1->Enabled() ? GetTrayHint() : Caption());
 }
 
+// ---- Menus and the colour theme -----------------------------------------------------
+
+void TFrmASMain::BuildMenus() {
+    auto text = [this](const wchar_t* key, const wchar_t* def) { return Lang(L"Translation", key, def); };
+    auto openPage = [this](const wchar_t* path) {
+        return [this, path](TQorComponent*) {
+            if (FDeps.OpenWebPage) FDeps.OpenWebPage(path);
+        };
+    };
+    auto add = [](TQorPopupMenu& menu, const wchar_t* name, std::wstring caption) -> TQorMenuItem& {
+        TQorMenuItem& item = menu.AddItem(name);
+        item.Caption = std::move(caption);
+        return item;
+    };
+
+    pmsys->Clear();
+    TQorMenuItem& help = add(*pmsys, L"pmHelp", text(L"pmHelp", L"Help Online"));
+    help.ShortCut = L"F1";
+    help.OnClick = openPage(L"/dormero/help.html");
+    add(*pmsys, L"pmHome", text(L"pmHome", L"Home Page")).OnClick = openPage(L"/");
+    add(*pmsys, L"pmHome", text(L"pmContact", L"Contact us")).OnClick = openPage(L"/help.html");
+    add(*pmsys, L"N1", L"-");
+    TQorMenuItem& checkNew = add(*pmsys, L"pmCheckNew", text(L"pmCheckNew", L"Checks for new version"));
+    checkNew.AutoCheck = true;
+    checkNew.SetChecked(Config.AutoUpdate);
+    checkNew.OnClick = [this, &checkNew](TQorComponent*) { Config.AutoUpdate = checkNew.Checked(); };
+    TQorMenuItem& autoRun = add(*pmsys, L"pmAutoRun", text(L"pmAutoRun", L"Start automatically at logon"));
+    autoRun.AutoCheck = true;
+    autoRun.SetChecked(Config.AutoRun);
+    autoRun.OnClick = [this, &autoRun](TQorComponent*) {
+        if (FDeps.RegisterSystemTask) FDeps.RegisterSystemTask(Config, autoRun.Checked());
+    };
+    add(*pmsys, L"N2", L"-");
+    TQorMenuItem& langs = add(*pmsys, L"pmLang", text(L"pmLang", L"Languages"));
+    for (const std::wstring& name : FDeps.LanguageNames ? FDeps.LanguageNames() : std::vector<std::wstring>{}) {
+        TQorMenuItem& item = langs.AddItem();
+        item.Caption = name;
+        item.AutoCheck = true;
+        item.RadioItem = true;
+        item.GroupIndex = 1;
+        item.SetChecked(name == Config.Language);
+        item.OnClick = [this, name](TQorComponent*) {
+            if (FDeps.SwitchLanguage) FDeps.SwitchLanguage(Config, name);
+        };
+    }
+    TQorMenuItem& translate = langs.AddItem();
+    translate.Caption = Lang(L"Message", L"TranslateTo", L"Translate to..");
+    translate.OnClick = openPage(L"/language.html");
+    TQorMenuItem& dark = add(*pmsys, L"pmDarkmode", text(L"pmDarkmode", L"dark mode"));
+    dark.AutoCheck = true;
+    dark.SetChecked(Config.dakmod);
+    dark.OnClick = [this, &dark](TQorComponent*) {
+        Config.dakmod = dark.Checked();
+        ApplyDarkMode(Config.dakmod);
+        RePaintForm();
+    };
+    add(*pmsys, L"pmAbout", text(L"pmAbout", L"About..")).OnClick = [this](TQorComponent*) {
+        if (FDeps.ShowAbout) FDeps.ShowAbout();
+    };
+
+    pmtray->Clear();
+    add(*pmtray, L"pmShow", text(L"pmShow", L"Show Main Form")).OnClick = [this](TQorComponent*) { ShowMainWindow(); };
+    add(*pmtray, L"N3", L"-");
+    add(*pmtray, L"pmReStart", text(L"pmReStart", L"Restart Computer now")).OnClick = [this](TQorComponent*) {
+        FExecutor->RestartNow();
+    };
+    add(*pmtray, L"pmShutdown", text(L"pmShutdown", L"Shutdown Computer now")).OnClick = [this](TQorComponent*) {
+        FExecutor->ShutdownNow();
+    };
+    add(*pmtray, L"N4", L"-");
+    add(*pmtray, L"pmExit", text(L"pmExit", L"Exit")).OnClick = [this](TQorComponent*) { ExitProgram(); };
+}
+
+void TFrmASMain::ApplyDarkMode(bool dark) {
+    auto c = [dark](uint32_t light, uint32_t darkColor) { return RGBHex(dark ? darkColor : light); };
+    TQorColorManager& m = FColors;
+    TColor form = c(0xFFFFFF, 0x1F2330);
+    m.Form = {form, form, form, form, form};
+    m.Border.Active = c(0x83B3E8, 0x42577F);
+    m.Border.Disable = c(0xEDEDED, 0x414550);
+    m.Border.Normal = c(0xD9D9D9, 0x3D4663);
+    m.Btn.Normal = c(0xF8F8F8, 0x1F2330);
+    m.Btn.Over = m.Btn.Down = c(0xE6F0FD, 0x303C4F);
+    m.Btn.Disable = RGBHex(0xF3F3F3);
+    m.Item.Disable = c(0xC0C0C0, 0xC8C8C8);
+    m.Item.Down = m.Item.Focus = m.Item.Select = c(0xCCE8FF, 0x303C4F);
+    m.Item.Normal = dark ? RGBHex(0x1F2330) : clNone;
+    m.Item.Over = c(0xE1EDF2, 0x303C4F);
+    m.Triangle.Disable = c(0xC0C0C0, 0xC8C8C8);
+    m.Triangle.Down = c(0xCCE8FF, 0x303C4F);
+    m.Triangle.Normal = dark ? RGBHex(0x1F2330) : clNone;
+    m.Triangle.Over = c(0xE1EDF2, 0x303C4F);
+    m.Check.Normal = dark ? RGBHex(0x272C3C) : clNone;
+    m.Check.Over = c(0xE1EDF2, 0x303C4F);
+    m.Check.Down = c(0xCCE8FF, 0x303C4F);
+    m.MenuBar.Down = m.MenuBar.Over = m.MenuBar.Select = c(0xECF1F8, 0x303C4F);
+    m.Caption.Active = m.Caption.Normal = c(0x447BA7, 0x242E3D);
+    TColor disabledText = c(0x6D6D6D, 0xC8C8C8);
+    TColor text = c(0x383838, 0xFFFFFF);
+    m.Font.Btn.Disable = disabledText;
+    m.Font.Btn.Down = m.Font.Btn.Focus = m.Font.Btn.Normal = m.Font.Btn.Select = m.Font.Btn.Over = text;
+    m.Font.Common.Disable = disabledText;
+    m.Font.Common.Down = m.Font.Common.Normal = m.Font.Common.Over = text;
+    m.Font.Edit.Disable = disabledText;
+    m.Font.Edit.Down = m.Font.Edit.Link = m.Font.Edit.Over = c(0xA6CAF0, 0xFFFFFF);
+    m.Font.Edit.Pass = text;
+    m.Font.Edit.Select = RGBHex(0xFFFFFF);
+    m.Font.Item.Disable = disabledText;
+    m.Font.Item.Down = m.Font.Item.Focus = m.Font.Item.Normal = m.Font.Item.Over = m.Font.Item.Select = text;
+    m.Font.Menu.Disable = disabledText;
+    m.Font.Menu.Down = m.Font.Menu.Normal = m.Font.Menu.Over = m.Font.Menu.Select = c(0x383838, 0xD9D9D9);
+    for (TQorPopupMenu* menu : {pmsys, pmtray}) menu->ReBliudMenu();
+    edtPsw->SetSkinSet({.Box = dark ? skDarkBox : skNone, .ExtraBtn = edtPsw->SkinSet().ExtraBtn});
+    for (const auto& component : Components()) {
+        if (auto* control = dynamic_cast<TQorControl*>(component.get())) control->UpdateControlCanvas();
+    }
+}
+
 // ---- The window's life --------------------------------------------------------------
 
 void TFrmASMain::FormCreate() {
@@ -598,7 +723,9 @@ void TFrmASMain::FormCreate() {
     }
     ckPsw->SetChecked(Config.enabPsw);
     edtTime->SetCaption(std::to_wstring(Config.RemberTime));
+    ApplyDarkMode(Config.dakmod);
     if (ckremind->Checked() != Config.FiveRember) ckremind->SetChecked(Config.FiveRember);
+    BuildMenus();
     NeedHide = false;
     pkspecialdata->SetDateTime(Now());
     InitTimeControls();

@@ -74,6 +74,13 @@ struct TMainWindowDeps {
     std::function<bool(const std::wstring& hint)> AskPassword;
     // The background tip; answers the state of "Do not prompt in the future".
     std::function<bool()> ShowFutureTip;
+    // Opens a page of the maker's web site by its path ("/help.html").
+    std::function<void(const std::wstring& path)> OpenWebPage;
+    // The about window.
+    std::function<void()> ShowAbout;
+    // The language files' names, and switching to one (LoadLanguage and the main window's translation).
+    std::function<std::vector<std::wstring>()> LanguageNames;
+    std::function<void(TConfig&, const std::wstring&)> SwitchLanguage;
     // The program's own file and the application-data folder (with a trailing backslash).
     std::wstring ExeFile, AppDataFolder;
     bool StartHidden = false;     // the first argument was "-a"
@@ -112,6 +119,7 @@ public:
     TQorLabel* lblcurtime;
     TQorTimer *tmr1, *Timer1;
     TQorMsgBox* wsmsgbx1;
+    TQorPopupMenu *pmsys, *pmtray;
 
     // The editor.
     TShutTime ReadTimeCase() const;
@@ -136,6 +144,10 @@ public:
     void ShowTaskInfo() override;
     std::wstring GetTrayHint();
     void trycn1MouseMove();
+
+    // Menus and the colour theme.
+    void BuildMenus();
+    void ApplyDarkMode(bool dark);
 
     // The window's life.
     void FormShow();

@@ -350,4 +350,46 @@ TEST_F(MainWindow, ExitWhileArmedAsksFirst) {
     EXPECT_EQ(Count("EndOwnProcess"), 1);
 }
 
+TEST_F(MainWindow, MenusInOrderAndTheLogonTaskSwitch) {
+    auto form = Create();
+    std::vector<std::wstring> names;
+    for (int i = 0; i < form->pmsys->GetCount(); ++i) names.push_back(form->pmsys->Get(i)->Name());
+    const std::vector<std::wstring> expected{L"pmHelp", L"pmHome", L"pmHome", L"N1", L"pmCheckNew", L"pmAutoRun",
+                                             L"N2", L"pmLang", L"pmDarkmode", L"pmAbout"};
+    EXPECT_EQ(names, expected);
+    names.clear();
+    for (int i = 0; i < form->pmtray->GetCount(); ++i) names.push_back(form->pmtray->Get(i)->Name());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"pmShow", L"N3", L"pmReStart", L"pmShutdown", L"N4", L"pmExit"}));
+
+    TQorMenuItem* autoRun = form->pmsys->Get(5);
+    EXPECT_FALSE(autoRun->Checked());
+    form->pmsys->Popup(0, 0);
+    form->pmsys->ChooseItem(*autoRun);
+    EXPECT_EQ(registrations, std::vector<bool>{true});
+    EXPECT_TRUE(form->Config.AutoRun);
+    form->pmsys->Popup(0, 0);
+    form->pmsys->ChooseItem(*autoRun);
+    EXPECT_EQ(registrations, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(form->Config.AutoRun);
+}
+
+TEST_F(MainWindow, DarkModeTwiceReturnsToLight) {
+    auto form = Create();
+    const TColor lightCaption = form->ColorManager->Caption.Normal;
+    const TColor lightMain = form->ColorManager->Form.Main;
+    TQorMenuItem* dark = form->pmsys->Get(8);
+    form->pmsys->Popup(0, 0);
+    form->pmsys->ChooseItem(*dark);
+    EXPECT_TRUE(form->Config.dakmod);
+    EXPECT_EQ(form->ColorManager->Form.Main, RGBHex(0x1F2330));
+    EXPECT_EQ(form->ColorManager->Caption.Normal, RGBHex(0x242E3D));
+    EXPECT_EQ(form->ColorManager->Font.Menu.Normal, RGBHex(0xD9D9D9));
+    form->pmsys->Popup(0, 0);
+    form->pmsys->ChooseItem(*dark);
+    EXPECT_FALSE(form->Config.dakmod);
+    EXPECT_EQ(form->ColorManager->Caption.Normal, lightCaption);
+    EXPECT_EQ(form->ColorManager->Form.Main, lightMain);
+    EXPECT_EQ(form->ColorManager->Caption.Normal, RGBHex(0x447BA7));
+}
+
 }  // namespace
