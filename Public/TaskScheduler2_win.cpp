@@ -103,18 +103,8 @@ int32_t StartScheduleService() {
 }
 
 int32_t RunAndPump(const std::wstring& commandLine, int showMode) {
-    if (commandLine.size() > kRunAndWaitMaxChars) return -1;
-    wchar_t buffer[kRunAndWaitMaxChars + 1] = {};
-    commandLine.copy(buffer, commandLine.size());
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    si.dwFlags = STARTF_USESHOWWINDOW;
-    si.wShowWindow = static_cast<WORD>(showMode);
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, buffer, nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS | CREATE_NEW_CONSOLE,
-                        nullptr, nullptr, &si, &pi)) {
-        return -1;
-    }
+    if (!StartChildProcess(commandLine, showMode, pi)) return -1;
     THandle process(pi.hProcess);
     THandle thread(pi.hThread);
     for (;;) {

@@ -80,6 +80,9 @@ const std::wstring& AppDataFolder();
 std::wstring ExpandEnvPath(const std::wstring& text);
 void ShellOpen(HWND owner, const std::wstring& target);
 int32_t RunAndWait(const std::wstring& commandLine, int showMode, uint32_t timeoutMs);
+// Starts a command line as RunAndWait does (refused when longer than its buffer);
+// false when no process started. The caller owns both handles.
+bool StartChildProcess(const std::wstring& commandLine, int showMode, PROCESS_INFORMATION& pi);
 std::wstring ModuleFileName();  // full path of Dormero.exe (or the running program)
 TDateTime LocalNow();           // the local clock
 

@@ -197,19 +197,22 @@ void ShellOpen(HWND /*owner*/, const std::wstring& target) {
                   SW_SHOWNORMAL);
 }
 
-int32_t RunAndWait(const std::wstring& commandLine, int showMode, uint32_t timeoutMs) {
-    if (commandLine.size() > kRunAndWaitMaxChars) return -1;
+bool StartChildProcess(const std::wstring& commandLine, int showMode, PROCESS_INFORMATION& pi) {
+    if (commandLine.size() > kRunAndWaitMaxChars) return false;
     wchar_t buffer[kRunAndWaitMaxChars + 1] = {};
     commandLine.copy(buffer, commandLine.size());
     STARTUPINFOW si{};
     si.cb = sizeof(si);
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = static_cast<WORD>(showMode);
+    pi = {};
+    return CreateProcessW(nullptr, buffer, nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS | CREATE_NEW_CONSOLE,
+                          nullptr, nullptr, &si, &pi) != FALSE;
+}
+
+int32_t RunAndWait(const std::wstring& commandLine, int showMode, uint32_t timeoutMs) {
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, buffer, nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS | CREATE_NEW_CONSOLE,
-                        nullptr, nullptr, &si, &pi)) {
-        return -1;
-    }
+    if (!StartChildProcess(commandLine, showMode, pi)) return -1;
     THandle process(pi.hProcess);
     THandle thread(pi.hThread);
     DWORD wait = WaitForSingleObject(pi.hProcess, timeoutMs);
