@@ -8,7 +8,7 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 
 APT_PACKAGES=(cmake ninja-build g++ googletest nlohmann-json3-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-  wine64 xvfb x11-utils imagemagick xdotool)
+  wine64 wine xvfb x11-utils imagemagick xdotool python3 openssl)
 
 log() { printf '==> %s\n' "$*" >&2; }
 
@@ -23,7 +23,8 @@ ensure_packages() {
   [ "$(id -u)" -ne 0 ] && sudo=sudo
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # With the recommended packages: Wine wants its fonts and helpers.
+  $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
 build_native() {
