@@ -255,13 +255,19 @@ TShutTime TFrmASMain::ReadTimeCase() const {
     return stNone;
 }
 
-TShutAction TFrmASMain::ReadAction() const {
+std::pair<TQorCheckBox*, TShutAction> TFrmASMain::CheckedActionControl() const {
     const std::pair<TQorCheckBox*, TShutAction> order[] = {{RbShutdown, csShutdown},       {Rbreboot, csReboot},
                                                            {rbloginoff, csLoginoff},       {rbHibernation, csHibernation},
                                                            {rbsleep, cssleep},             {rblock, csLock}};
-    for (auto [box, action] : order) {
-        if (box->Checked()) return action;
+    for (auto entry : order) {
+        if (entry.first->Checked()) return entry;
     }
+    return {nullptr, csShutdown};
+}
+
+TShutAction TFrmASMain::ReadAction() const {
+    auto [box, action] = CheckedActionControl();
+    if (box) return action;
     // No choice shown: keep the stored one (power off has no control of its own).
     return Config.Aciton >= csShutdown && Config.Aciton <= csLock ? static_cast<TShutAction>(Config.Aciton)
                                                                    : csShutdown;
@@ -506,7 +512,6 @@ void TFrmASMain::UpdateTaskButtons(bool enable) {
     rbsleep->SetEnabled(enable && FDeps.SleepAvailable);
     btnstart->SetCaption(enable ? Lang(L"Translation", L"FrmASMain.btnstart.caption", L"Start Task")
                                 : Lang(L"Translation", L"FrmASMain.btncanceltask.caption", L"Cancel Task"));
-    if (enable) ckspecialClick();
 }
 
 void TFrmASMain::tmr1Timer() { TaskTick(TaskInfo, *this); }
@@ -540,15 +545,7 @@ void TFrmASMain::ShowTaskInfo() {
             break;
         }
     }
-    const std::pair<TQorCheckBox*, TShutAction> actions[] = {{RbShutdown, csShutdown},       {Rbreboot, csReboot},
-                                                             {rbloginoff, csLoginoff},       {rbHibernation, csHibernation},
-                                                             {rbsleep, cssleep},             {rblock, csLock}};
-    for (auto [box, action] : actions) {
-        if (box->Checked()) {
-            in.Action = action;
-            break;
-        }
-    }
+    if (auto [box, action] = CheckedActionControl(); box) in.Action = action;
     in.Now = Now();
     in.Started = Config.started;
     in.Task = TaskInfo;
@@ -579,13 +576,8 @@ void TFrmASMain::ShowTaskInfo() {
 }
 
 std::wstring TFrmASMain::GetTrayHint() {
-    std::wstring caption;
-    for (TQorCheckBox* box : {RbShutdown, Rbreboot, rbloginoff, rbHibernation, rbsleep, rblock}) {
-        if (box->Checked()) {
-            caption = box->Caption();
-            break;
-        }
-    }
+    TQorCheckBox* box = CheckedActionControl().first;
+    std::wstring caption = box ? box->Caption() : std::wstring();
     return TrayHint(PlainText(FStatusRuns), caption, TaskInfo, Now(), FDeps.Lang);
 }
 
@@ -834,6 +826,7 @@ void TFrmASMain::RecomputeAfterClockChange(bool stopOnRefusal) {
     if (!accepted && stopOnRefusal) {
         tmr1->SetEnabled(false);
         UpdateTaskButtons(true);
+        ckspecialClick();  // only the chosen kind's values stay editable
     }
     ShowTaskInfo();
 }

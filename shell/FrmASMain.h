@@ -124,6 +124,8 @@ public:
     // The editor.
     TShutTime ReadTimeCase() const;
     TShutAction ReadAction() const;
+    // The first checked action control and its action; no control when none is checked.
+    std::pair<TQorCheckBox*, TShutAction> CheckedActionControl() const;
     void ckspecialClick();
     void UpdateControls();
     void FillWeekdayList();
@@ -231,6 +233,5 @@ private:
     TQorCaptionHintManager FCaptions;
     std::vector<TTextRun> FStatusRuns;
     bool FInit = true;
-    bool FInEditor = false;
     TDateTime FLastRunAt = 0;
 };

@@ -256,10 +256,15 @@ TEST_F(MainWindow, ProtectionWithoutAPasswordRefusesToArm) {
     auto form = Create();
     form->ckdaily->Click();
     form->ckPsw->SetChecked(true);
-    host.Answer([](TQorForm& box) { EXPECT_TRUE(TQorScriptedHost::PressButton(box, L"Ok")); });
+    std::wstring shown;
+    host.Answer([&](TQorForm& box) {
+        if (auto* msg = dynamic_cast<TQorMsgForm*>(&box)) shown = msg->MessageLabel().Caption();
+        EXPECT_TRUE(TQorScriptedHost::PressButton(box, L"Ok"));
+    });
     form->btnstartClick();
     EXPECT_FALSE(form->Config.started);
-    ASSERT_FALSE(host.DialogCaptions.empty());
+    EXPECT_FALSE(form->tmr1->Enabled());
+    EXPECT_EQ(shown, L"You have not set a password yet and cannot start the task");
 }
 
 TEST_F(MainWindow, RefusedEditorShowsTheErrorAndArmsNothing) {
