@@ -12,6 +12,13 @@ APT_PACKAGES=(cmake ninja-build g++ googletest nlohmann-json3-dev
 
 log() { printf '==> %s\n' "$*" >&2; }
 
+# ccache speeds up rebuilds where it is installed; the builds do not need it.
+LAUNCHER=()
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}"
+  LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+
 ensure_packages() {
   local missing=()
   for p in "${APT_PACKAGES[@]}"; do
@@ -29,14 +36,14 @@ ensure_packages() {
 
 build_native() {
   log "native build"
-  cmake -S "$ROOT" -B "$BUILD/native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S "$ROOT" -B "$BUILD/native" -G Ninja "${LAUNCHER[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$BUILD/native" -j "$JOBS"
 }
 
 # The same native tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 build_sanitized() {
   log "native build with sanitizers"
-  cmake -S "$ROOT" -B "$BUILD/sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  cmake -S "$ROOT" -B "$BUILD/sanitize" -G Ninja "${LAUNCHER[@]}" -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
   cmake --build "$BUILD/sanitize" -j "$JOBS"
@@ -44,7 +51,7 @@ build_sanitized() {
 
 build_windows() {
   log "windows build (MinGW-w64)"
-  cmake -S "$ROOT" -B "$BUILD/windows" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S "$ROOT" -B "$BUILD/windows" -G Ninja "${LAUNCHER[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" >/dev/null
   cmake --build "$BUILD/windows" -j "$JOBS"
 }
