@@ -61,13 +61,20 @@ void TFrmASMain::BuildControls() {
     QorPanel1->AcceptColorManager = false;
     imgLogo = Make<TQorImage>(*this, L"imgLogo", QorPanel1, 20, 16, 40, 40);
     imgLogo->SetSkinSet({.Graph = skCaptionLogo});
-    lblShutinfo = Make<TQorAdvLabel>(*this, L"lblShutinfo", QorPanel1, 76, 12, 716, 48);
+    lblShutinfo = Make<TQorAdvLabel>(*this, L"lblShutinfo", QorPanel1, 76, 12, 666, 48);
     TFont plain{L"Tahoma", 10, DEFAULT_FONT_CHARSET, clWhite, fsBold};
     lblShutinfo->Styles.Add().Font = plain;
     TFont first = plain;
     first.Size += 3;
     first.Color = kOrange;
     lblShutinfo->Styles.Add().Font = first;
+    // Their clicks and dots are wired by the web services.
+    btnsupports = Make<TQorButton>(*this, L"btnsupports", QorPanel1, 810 - 32, 6, 24, 24);
+    btnsupports->SetSkinSet({.Btn = skMessage});
+    btnNews = Make<TQorButton>(*this, L"btnNews", QorPanel1, 810 - 60, 6, 24, 24);
+    btnNews->SetSkinSet({.Btn = skSupport});
+    btnsupports->SetHint(L"Feedback");
+    btnNews->SetHint(L"Messages");
     first.Color = kDarkOrange;
     lblShutinfo->Styles.Add().Font = first;
 

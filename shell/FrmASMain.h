@@ -116,6 +116,8 @@ public:
     TQorCheckBox* ckPsw;
     TQorEdit* edtPsw;
     TQorButton* btnstart;
+    // The small buttons at the top right: the maker's messages and the support center.
+    TQorButton *btnNews, *btnsupports;
     TQorLabel* lblcurtime;
     TQorTimer *tmr1, *Timer1;
     TQorMsgBox* wsmsgbx1;
