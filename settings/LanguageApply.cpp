@@ -6,10 +6,13 @@ namespace {
 
 std::wstring Look(const TLangTextLookup& lang, const TLangKey& k) { return lang(k.Section, k.Key, k.Default); }
 
-// Moves `control` so that it starts `designGap` design pixels right of `anchor`.
+// Moves `control` so that it starts `designGap` design pixels right of `anchor`,
+// when the two share a row: a control stacked below its anchor keeps its place.
 void PlaceRightOf(ILanguageWindow& w, std::wstring_view control, std::wstring_view anchor, int designGap) {
     TLangBounds a = w.Bounds(anchor);
     TLangBounds b = w.Bounds(control);
+    bool sameRow = b.Top < a.Top + a.Height && a.Top < b.Top + b.Height;
+    if (!sameRow) return;
     b.Left = a.Left + a.Width + w.Scale(designGap);
     w.SetBounds(control, b);
 }

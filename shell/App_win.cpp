@@ -24,11 +24,13 @@ namespace {
 class TConfigLanguage final : public IConfigLanguage {
 public:
     TConfig* Config = nullptr;
+    TFrmASMain* Form = nullptr;
     std::wstring PickLanguage() override {
         return Languages().PickLanguage(Config->path, Languages().ListLanguages(Config->path));
     }
     void LoadLanguage(const std::wstring& name) override {
         Languages().LoadLanguage(Config->path, name, Config->Language, Config->LangFile);
+        if (Form) Form->ApplyLanguage();
     }
 };
 
@@ -92,6 +94,7 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         deps.Lang = [](const std::wstring& section, const std::wstring& key, const std::wstring& def) {
             return GetLangText(section, key, def);
         };
+        deps.LangFont = [] { return Languages().GetLangFont(); };
         deps.Tray = &tray;
         deps.RegisterSystemTask = [&taskMessages](TConfig& config, bool on) {
             RegisterSystemTask(on, taskMessages, config.AutoRun);
@@ -105,8 +108,7 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         deps.LanguageNames = [&mainForm] { return Languages().ListLanguages(mainForm->Config.path); };
         deps.SwitchLanguage = [&mainForm](TConfig& config, const std::wstring& name) {
             Languages().LoadLanguage(config.path, name, config.Language, config.LangFile);
-            mainForm->BuildMenus();
-            mainForm->ShowTaskInfo();
+            mainForm->ApplyLanguage();
         };
         deps.RunNotice = [&mainForm](const TNoticeRequest& r) {
             return ShowNoticeWindow(mainForm->ReminderEnv(), r.Kind, r.Seconds, r.Act);
@@ -121,6 +123,7 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
 
         TFrmASMain form(std::move(deps));
         language.Config = &form.Config;
+        language.Form = &form;
         mainForm = &form;
         taskMessages.Form = &form;
         QorApplication().MainForm = &form;

@@ -59,8 +59,9 @@ void TFrmASMain::BuildControls() {
     QorPanel1 = Make<TQorPanel>(*this, L"QorPanel1", nullptr, 0, 0, 810, 72);
     QorPanel1->SetColor(kStatusPanelColor);
     QorPanel1->AcceptColorManager = false;
-    imgLogo = Make<TQorImage>(*this, L"imgLogo", QorPanel1, 20, 16, 40, 40);
-    imgLogo->SetSkinSet({.Graph = skCaptionLogo});
+    OrvaImage1 = Make<TQorImage>(*this, L"OrvaImage1", QorPanel1, 20, 16, 40, 40);
+    OrvaImage1->SetSkinSet({.Graph = skCaptionLogo});
+    OrvaImage1->Cursor = TQorCursor::HandPoint;
     lblShutinfo = Make<TQorAdvLabel>(*this, L"lblShutinfo", QorPanel1, 76, 12, 666, 48);
     TFont plain{L"Tahoma", 10, DEFAULT_FONT_CHARSET, clWhite, fsBold};
     lblShutinfo->Styles.Add().Font = plain;
@@ -83,9 +84,15 @@ void TFrmASMain::BuildControls() {
     RbShutdown = Radio(*this, L"RbShutdown", OrvaPanel1, 12, 12, 216, L"Shutdown");
     Rbreboot = Radio(*this, L"Rbreboot", OrvaPanel1, 12, 52, 216, L"Restart");
     rbloginoff = Radio(*this, L"rbloginoff", OrvaPanel1, 12, 92, 216, L"Log off");
-    rbHibernation = Radio(*this, L"rbHibernation", OrvaPanel1, 12, 132, 216, L"Hibernate");
-    rbsleep = Radio(*this, L"rbsleep", OrvaPanel1, 12, 172, 216, L"Sleep (Vista Above)");
+    rbHibernation = Radio(*this, L"rbHibernation", OrvaPanel1, 12, 132, 196, L"Hibernate");
+    rbsleep = Radio(*this, L"rbsleep", OrvaPanel1, 12, 172, 196, L"Sleep (Vista Above)");
     rblock = Radio(*this, L"rblock", OrvaPanel1, 12, 212, 216, L"Lock screen");
+    img1 = Make<TQorImage>(*this, L"img1", OrvaPanel1, 210, 178, 12, 12);
+    img2 = Make<TQorImage>(*this, L"img2", OrvaPanel1, 210, 138, 12, 12);
+    for (TQorImage* info : {img1, img2}) {
+        info->SetSkinSet({.Graph = skInfoButton});
+        info->Cursor = TQorCursor::HandPoint;
+    }
 
     // The schedule kind, each with its values beside it.
     OrvaPanel2 = Make<TQorPanel>(*this, L"OrvaPanel2", nullptr, 280, 92, 510, 260);
@@ -235,6 +242,20 @@ void TFrmASMain::BindEvents() {
     };
 
     btnstart->OnClick = [this](TQorComponent*) { btnstartClick(); };
+    auto openPage = [this](const wchar_t* path) {
+        return [this, path](TQorComponent*) {
+            if (FDeps.OpenWebPage) FDeps.OpenWebPage(path);
+        };
+    };
+    OrvaImage1->OnClick = openPage(L"/");
+    img1->OnClick = openPage(L"/think-tank/327-Differences-among-Hibernate-Standby-Sleep-Shutdown.html");
+    img2->OnClick = img1->OnClick;
+    // The separator above the Start button's row.
+    OnAfterFormPaint = [this](TQorComponent*, TQorCanvas& bmp) {
+        double y = bmp.Height() - GetValueByDPI(80);
+        bmp.Line(GetValueByDPI(20), y, bmp.Width() - GetValueByDPI(20), y,
+                 Config.dakmod ? RGBHex(0x3D4663) : RGBHex(0xD9D9D9), 0.5);
+    };
     tmr1->OnTimer = [this](TQorComponent*) { tmr1Timer(); };
     Timer1->OnTimer = [this](TQorComponent*) { Timer1Timer(); };
 
@@ -594,6 +615,117 @@ void TFrmASMain::trycn1MouseMove() {
 }
 
 // ---- Menus and the colour theme -----------------------------------------------------
+
+// ---- The language ----------------------------------------------------------------------
+
+void TFrmASMain::ApplyLanguage() {
+    TLanguageWindow window(*this);
+    ::ApplyLanguage(
+        window,
+        [this](std::wstring_view section, std::wstring_view key, std::wstring_view def) {
+            return Lang(std::wstring(section), std::wstring(key), std::wstring(def));
+        },
+        FDeps.LangFont ? FDeps.LangFont() : TLangFont{});
+}
+
+void TFrmASMain::TLanguageWindow::SetWindowFont(const TLangFont& font) {
+    F.Font.Name = font.Name;
+    F.Font.Charset = font.Charset;
+    F.Font.Size = font.Size;
+    // The title keeps its colour and weight and takes the language's face.
+    F.CaptionSet.Font.Name = font.Name;
+    F.CaptionSet.Font.Charset = font.Charset;
+}
+
+void TFrmASMain::TLanguageWindow::CopyFontToMenusAndMessageBox() {
+    for (TQorPopupMenu* menu : {F.pmsys, F.pmtray}) ::CopyFontFace(menu->MenuSetting.MenuFont, F.Font);
+    ::CopyFontFace(F.wsmsgbx1->Font, F.Font);
+    ::CopyFontFace(F.wsmsgbx1->TitleFont, F.Font);
+}
+
+std::wstring TFrmASMain::TLanguageWindow::Text(TLangSlot slot) const {
+    const TQorCaptionHintManager& c = F.FCaptions;
+    switch (slot) {
+        case TLangSlot::FrameTitle: return F.Caption();
+        case TLangSlot::MinimizeHint: return c.FormBtnHintSet.Min;
+        case TLangSlot::CloseHint: return c.FormBtnHintSet.Close;
+        case TLangSlot::MenuHint: return c.FormBtnHintSet.Menu;
+        case TLangSlot::SupportHint: return F.btnsupports->Hint();
+        case TLangSlot::NewsHint: return F.btnNews->Hint();
+        case TLangSlot::MsgBoxOk: return c.BtnCaptionSet.BtnOk;
+        case TLangSlot::MsgBoxYes: return c.BtnCaptionSet.BtnYes;
+        case TLangSlot::MsgBoxNo: return c.BtnCaptionSet.BtnNo;
+        case TLangSlot::StartButton: return F.btnstart->Caption();
+        case TLangSlot::ReminderMinutes: return F.QorLabel1->Caption();
+        case TLangSlot::SleepInfoHint: return F.img1->Hint();
+        case TLangSlot::HibernateInfoHint: return F.img2->Hint();
+        case TLangSlot::PasswordPlaceholder: return F.edtPsw->TxtHint;
+    }
+    return {};
+}
+
+void TFrmASMain::TLanguageWindow::SetText(TLangSlot slot, const std::wstring& text) {
+    TQorCaptionHintManager& c = F.FCaptions;
+    switch (slot) {
+        case TLangSlot::FrameTitle: F.SetCaption(text); break;
+        case TLangSlot::MinimizeHint: c.FormBtnHintSet.Min = text; break;
+        case TLangSlot::CloseHint: c.FormBtnHintSet.Close = text; break;
+        case TLangSlot::MenuHint: c.FormBtnHintSet.Menu = text; break;
+        case TLangSlot::SupportHint: F.btnsupports->SetHint(text); break;
+        case TLangSlot::NewsHint: F.btnNews->SetHint(text); break;
+        case TLangSlot::MsgBoxOk: c.BtnCaptionSet.BtnOk = text; break;
+        case TLangSlot::MsgBoxYes: c.BtnCaptionSet.BtnYes = text; break;
+        case TLangSlot::MsgBoxNo: c.BtnCaptionSet.BtnNo = text; break;
+        case TLangSlot::StartButton: F.btnstart->SetCaption(text); break;
+        case TLangSlot::ReminderMinutes: F.QorLabel1->SetCaption(text); break;
+        case TLangSlot::SleepInfoHint: F.img1->SetHint(text); break;
+        case TLangSlot::HibernateInfoHint: F.img2->SetHint(text); break;
+        case TLangSlot::PasswordPlaceholder: F.edtPsw->TxtHint = text; break;
+    }
+}
+
+TLangControlKind TFrmASMain::TLanguageWindow::ComponentKind(size_t i) const {
+    const TQorComponent* c = F.Components()[i].get();
+    if (dynamic_cast<const TQorButton*>(c)) return TLangControlKind::Button;
+    if (dynamic_cast<const TQorCheckBox*>(c)) return TLangControlKind::CheckBox;
+    if (dynamic_cast<const TQorLabel*>(c)) return TLangControlKind::Label;
+    if (dynamic_cast<const TQorDateTimePicker*>(c) || dynamic_cast<const TQorUpDown*>(c) ||
+        dynamic_cast<const TQorComboBox*>(c) || dynamic_cast<const TQorEdit*>(c))
+        return TLangControlKind::FontOnly;
+    return TLangControlKind::Other;
+}
+
+void TFrmASMain::TLanguageWindow::CopyFontFace(size_t i) {
+    if (TQorControl* c = Control(i)) c->SetFontFace(F.Font.Name, F.Font.Charset, F.Font.Size);
+}
+
+std::wstring TFrmASMain::TLanguageWindow::Caption(size_t i) const {
+    TQorControl* c = Control(i);
+    return c ? c->Caption() : std::wstring();
+}
+
+void TFrmASMain::TLanguageWindow::SetCaption(size_t i, const std::wstring& caption) {
+    if (TQorControl* c = Control(i)) c->SetCaption(caption);
+}
+
+std::wstring TFrmASMain::TLanguageWindow::Hint(size_t i) const {
+    TQorControl* c = Control(i);
+    return c ? c->Hint() : std::wstring();
+}
+
+void TFrmASMain::TLanguageWindow::SetHint(size_t i, const std::wstring& hint) {
+    if (TQorControl* c = Control(i)) c->SetHint(hint);
+}
+
+TLangBounds TFrmASMain::TLanguageWindow::Bounds(std::wstring_view control) const {
+    auto* c = F.Find<TQorControl>(std::wstring(control));
+    if (!c) return {};
+    return {c->Left(), c->Top(), c->Width(), c->Height()};
+}
+
+void TFrmASMain::TLanguageWindow::SetBounds(std::wstring_view control, const TLangBounds& b) {
+    if (auto* c = F.Find<TQorControl>(std::wstring(control))) c->SetBounds(b.Left, b.Top, b.Width, b.Height);
+}
 
 void TFrmASMain::BuildMenus() {
     auto text = [this](const wchar_t* key, const wchar_t* def) { return Lang(L"Translation", key, def); };

@@ -16,6 +16,7 @@
 #include "reminder/FrmNotice.h"
 #include "reminder/ReminderEnv.h"
 #include "settings/Config.h"
+#include "settings/LanguageApply.h"
 
 class TOrvaTrayIcon;
 
@@ -65,6 +66,8 @@ struct TMainWindowDeps {
     TConfigStore* Store = nullptr;  // none: nothing is read or written
     IFileStore* Files = nullptr;    // where the data folder is looked for
     TLangLookup Lang;
+    // The active language's font; Tahoma 8 when none.
+    std::function<TLangFont()> LangFont;
     // Creates (true) or deletes (false) the logon task; also sets Config.AutoRun.
     std::function<void(TConfig&, bool)> RegisterSystemTask;
     TOrvaTrayIcon* Tray = nullptr;
@@ -103,7 +106,9 @@ public:
     // Controls, by their fixed names.
     TQorPanel *QorPanel1, *OrvaPanel1, *OrvaPanel2, *pnlSpecial, *pnlFromnow, *pnlIdle, *pnlDaily, *fxpnl1;
     TQorAdvLabel* lblShutinfo;
-    TQorImage* imgLogo;
+    TQorImage* OrvaImage1;
+    // The information buttons beside the hibernate and sleep choices.
+    TQorImage *img1, *img2;
     TQorCheckBox *RbShutdown, *Rbreboot, *rbloginoff, *rbHibernation, *rbsleep, *rblock;
     TQorCheckBox *ckspecial, *ckfromnow, *ckdaily, *ckIdle, *ckweekly, *ckmonthly;
     TQorDateTimePicker *pkspecialdata, *pkspecialtime, *pkdaily;
@@ -149,8 +154,10 @@ public:
     std::wstring GetTrayHint();
     void trycn1MouseMove();
 
-    // Menus and the colour theme.
+    // Menus, the language and the colour theme.
     void BuildMenus();
+    // Translates the window with the active language (its texts, fonts and placement).
+    void ApplyLanguage();
     void ApplyDarkMode(bool dark);
 
     // The window's life.
@@ -224,6 +231,37 @@ private:
 
     private:
         const TFrmASMain& F;
+    };
+
+    // The window as the language's translation sees it.
+    class TLanguageWindow : public ILanguageWindow {
+    public:
+        explicit TLanguageWindow(TFrmASMain& form) : F(form) {}
+        void SetWindowFont(const TLangFont& font) override;
+        void CopyFontToMenusAndMessageBox() override;
+        std::wstring Text(TLangSlot slot) const override;
+        void SetText(TLangSlot slot, const std::wstring& text) override;
+        size_t ComponentCount() const override { return F.Components().size(); }
+        std::wstring ComponentName(size_t i) const override { return F.Components()[i]->Name(); }
+        TLangControlKind ComponentKind(size_t i) const override;
+        void CopyFontFace(size_t i) override;
+        std::wstring Caption(size_t i) const override;
+        void SetCaption(size_t i, const std::wstring& caption) override;
+        std::wstring Hint(size_t i) const override;
+        void SetHint(size_t i, const std::wstring& hint) override;
+        bool IsTaskArmed() const override { return F.Config.started; }
+        void SetStartButtonPicture(int skin) override { F.btnstart->SetSkinSet({.Graph = skin}); }
+        TLangBounds Bounds(std::wstring_view control) const override;
+        void SetBounds(std::wstring_view control, const TLangBounds& bounds) override;
+        // The models are laid out in design pixels; the peers scale them.
+        int Scale(int designPixels) const override { return designPixels; }
+        void ShowTaskInfo() override { F.ShowTaskInfo(); }
+        void BuildMenus() override { F.BuildMenus(); }
+        void Repaint() override { F.RePaintForm(); }
+
+    private:
+        TQorControl* Control(size_t i) const { return dynamic_cast<TQorControl*>(F.Components()[i].get()); }
+        TFrmASMain& F;
     };
 
     TMainWindowDeps FDeps;

@@ -163,6 +163,15 @@ TEST(ApplyLanguage, PlacesControlsAfterTheirTranslatedNeighbours) {
     EXPECT_EQ(w.Places[L"img2"], (TLangBounds{182, 14, 12, 12}));
 }
 
+TEST(ApplyLanguage, KindsStackedInAColumnKeepTheirPlaces) {
+    TFakeMainWindow w = MakeWindow();
+    w.Places[L"ckweekly"] = {20, 130, 150, 20};
+    w.Places[L"ckmonthly"] = {20, 160, 150, 20};
+    ApplyLanguage(w, Lookup({}), {});
+    EXPECT_EQ(w.Places[L"ckweekly"], (TLangBounds{20, 130, 150, 20}));
+    EXPECT_EQ(w.Places[L"ckmonthly"], (TLangBounds{20, 160, 150, 20}));
+}
+
 TEST(ApplyLanguage, RunsItsStepsInOrder) {
     TFakeMainWindow w = MakeWindow();
     ApplyLanguage(w, Lookup({}), {});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "shell/FrmASMain.h"
 #include "tests/QorUI/QorScriptedHost.h"
@@ -47,6 +48,9 @@ protected:
     std::function<TNoticeAnswer(const TNoticeRequest&)> noticeAnswer;
     std::vector<std::wstring> passwordPrompts;
     bool passwordAnswer = false;
+    std::map<std::wstring, std::wstring> texts;  // "section/key" -> the active language's text
+    TLangFont langFont;
+    std::vector<std::wstring> openedPages;
 
     void SetUp() override {
         os.host = &host;
@@ -70,7 +74,12 @@ protected:
         deps.PowerVersion = {true, true};
         deps.Store = store.get();
         deps.Files = &files;
-        deps.Lang = [](const std::wstring&, const std::wstring&, const std::wstring& d) { return d; };
+        deps.Lang = [this](const std::wstring& section, const std::wstring& key, const std::wstring& d) {
+            auto it = texts.find(section + L"/" + key);
+            return it == texts.end() ? d : it->second;
+        };
+        deps.LangFont = [this] { return langFont; };
+        deps.OpenWebPage = [this](const std::wstring& path) { openedPages.push_back(path); };
         deps.RegisterSystemTask = [this](TConfig& config, bool on) {
             registrations.push_back(on);
             config.AutoRun = on;
@@ -398,3 +407,52 @@ TEST_F(MainWindow, DarkModeTwiceReturnsToLight) {
 }
 
 }  // namespace
+
+TEST_F(MainWindow, LanguageTranslatesCaptionsHintsAndFontsAndKeepsWhatItLacks) {
+    auto form = Create();
+    texts = {
+        {L"Translation/FrmASMain.RbShutdown.caption", L"Herunterfahren"},
+        {L"Translation/FrmASMain.ckweekly.caption", L"W\u00f6chentlich"},
+        {L"Translation/FrmASMain.lblfrmM.caption", L"Minute(n)"},
+        {L"Translation/FrmASMain.btncanceltask.caption", L"Aufgabe abbrechen"},
+        {L"GUI/BtnNews", L"Nachrichten"},
+        {L"GUI/ButtonYes", L"Ja"},
+        {L"Message/SleepHint", L"Unterschiede der Energiezust\u00e4nde"},
+    };
+    langFont = {L"Segoe UI", 0, 9};
+    TRect weekly = form->ckweekly->BoundsRect();
+
+    form->ApplyLanguage();
+    EXPECT_EQ(form->RbShutdown->Caption(), L"Herunterfahren");
+    EXPECT_EQ(form->ckweekly->Caption(), L"W\u00f6chentlich");
+    EXPECT_EQ(form->ckmonthly->Caption(), L"Monthly") << "a key both files lack keeps the text";
+    EXPECT_EQ(form->QorLabel1->Caption(), L"Minute(n)");
+    EXPECT_EQ(form->btnNews->Hint(), L"Nachrichten");
+    EXPECT_EQ(form->img1->Hint(), L"Unterschiede der Energiezust\u00e4nde");
+    EXPECT_EQ(form->Font.Name, L"Segoe UI");
+    EXPECT_EQ(form->RbShutdown->Font().Name, L"Segoe UI");
+    EXPECT_EQ(form->pkdaily->Font().Size, 9);
+    EXPECT_EQ(form->ckweekly->BoundsRect(), weekly) << "the kinds stand in a column";
+    EXPECT_LE(form->img1->Left() + form->img1->Width(), form->OrvaPanel1->Width());
+    EXPECT_EQ(form->btnstart->SkinSet().Graph, kStartSkinIdle);
+
+    // Armed, the Start button offers to cancel in the language.
+    form->ckfromnow->Click();
+    form->edtfrmm->SetPosition(30);
+    host.ProcessMessages();
+    form->btnstart->Click();
+    ASSERT_TRUE(form->Config.started);
+    form->ApplyLanguage();
+    EXPECT_EQ(form->btnstart->Caption(), L"Aufgabe abbrechen");
+    EXPECT_EQ(form->btnstart->SkinSet().Graph, kStartSkinArmed);
+}
+
+TEST_F(MainWindow, LogoAndInformationButtonsOpenTheirPages) {
+    auto form = Create();
+    form->OrvaImage1->ClickByUser();
+    form->img1->ClickByUser();
+    form->img2->ClickByUser();
+    EXPECT_EQ(openedPages, (std::vector<std::wstring>{
+                               L"/", L"/think-tank/327-Differences-among-Hibernate-Standby-Sleep-Shutdown.html",
+                               L"/think-tank/327-Differences-among-Hibernate-Standby-Sleep-Shutdown.html"}));
+}
