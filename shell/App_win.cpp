@@ -12,6 +12,8 @@
 #include "reminder/FrmNotice.h"
 #include "settings/Language.h"
 #include "shell/Entry.h"
+#include "shell/FrmASAbout.h"
+#include "shell/FrmShowFuture.h"
 #include "shell/FrmASMain.h"
 #include "shell/MainWindowOs_win.h"
 #include "system/OsFacts.h"
@@ -19,6 +21,10 @@
 #include "tray/TrayIcon.h"
 
 namespace {
+
+// Shown in the about window.
+constexpr wchar_t kSupportEmail[] = L"support@dormero.app";
+constexpr wchar_t kWebSiteName[] = L"www.dormero.app";
 
 // The settings file's part in choosing and loading the language.
 class TConfigLanguage final : public IConfigLanguage {
@@ -100,10 +106,15 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
             RegisterSystemTask(on, taskMessages, config.AutoRun);
         };
         deps.OpenWebPage = [](const std::wstring& path) { ShellOpen(nullptr, kDefaultServiceBase + path); };
-        deps.ShowAbout = [&mainForm] {
-            mainForm->wsmsgbx1->MsgDlg(GetLangText(L"Translation", L"pmAbout", L"About.."),
-                                       L"Dormero " + FormatFileVersion(mainForm->Config.AppInfo),
-                                       TMsgDlgType::mtInformation, mbOK);
+        deps.ShowAbout = [&mainForm, openPage = deps.OpenWebPage] {
+            TAboutLinks links{kSupportEmail, kWebSiteName, openPage,
+                              [](const std::wstring& address) { ShellOpen(nullptr, address); }};
+            TFixedFileInfo version;
+            ReadVersionInfo(ModuleFileName(), version);
+            ShowAboutWindow(mainForm->ReminderEnv(), links, version);
+        };
+        deps.ShowFutureTip = [&mainForm] {
+            return ShowFutureTip(mainForm->ReminderEnv(), [&mainForm](bool on) { mainForm->Config.ShowFuture = on; });
         };
         deps.LanguageNames = [&mainForm] { return Languages().ListLanguages(mainForm->Config.path); };
         deps.SwitchLanguage = [&mainForm](TConfig& config, const std::wstring& name) {

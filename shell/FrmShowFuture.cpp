@@ -1,0 +1,45 @@
+#include "shell/FrmShowFuture.h"
+
+#include "settings/LangKeys.h"
+
+TFrmShowFuture::TFrmShowFuture(const TReminderEnv& env, std::function<void(bool)> setShowFuture)
+    : TQorDDForm(L"FrmShowFuture"), FEnv(env), FSetShowFuture(std::move(setShowFuture)) {
+    PrepareGuardForm(*this, FEnv);
+    FormBtns = fbClose;
+    ClientWidth = 400;
+    ClientHeight = 170;
+    SetCaption(L"");
+
+    imgInfo.SetBounds(20, 20, 32, 32);
+    imgInfo.SetSkinSet({.Graph = skInfo});
+    imgHint.SetBounds(20, 64, 32, 32);
+    imgHint.SetSkinSet({.Graph = skHint});
+    lblshowinfo.SetBounds(68, 20, 312, 76);
+    lblshowinfo.SetWordBreak(true);
+    cknotshow.SetBounds(68, 122, 200, 24);
+    btnok.SetBounds(290, 120, 90, 28);
+    btnok.ModalResult = mrOk;
+
+    cknotshow.OnChange = [this](TQorComponent*) {
+        if (FSetShowFuture) FSetShowFuture(!cknotshow.Checked());
+    };
+    OnShow = [this](TQorComponent*) { FormShow(); };
+}
+
+void TFrmShowFuture::FormShow() {
+    const TFont& lf = FEnv.LangFont;
+    for (TQorControl* c : {static_cast<TQorControl*>(&lblshowinfo), static_cast<TQorControl*>(&cknotshow),
+                           static_cast<TQorControl*>(&btnok)})
+        c->SetFontFace(lf.Name, lf.Charset, lf.Size);
+    lblshowinfo.SetCaption(FEnv.Text(lk::showinfo.Section, lk::showinfo.Key, lk::showinfo.Default));
+    cknotshow.SetCaption(FEnv.Text(lk::notshow.Section, lk::notshow.Key, lk::notshow.Default));
+    btnok.SetCaption(FEnv.Text(lk::ShowFutureOk.Section, lk::ShowFutureOk.Key, lk::ShowFutureOk.Default));
+    SetActiveControl(&btnok);
+    RePaintForm();
+}
+
+bool ShowFutureTip(const TReminderEnv& env, const std::function<void(bool)>& setShowFuture) {
+    TFrmShowFuture tip(env, setShowFuture);
+    tip.ShowModal();
+    return tip.cknotshow.Checked();
+}
