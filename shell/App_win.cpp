@@ -101,6 +101,10 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
             return GetLangText(section, key, def);
         };
         deps.LangFont = [] { return Languages().GetLangFont(); };
+        deps.ClientToScreen = [&host](const TQorControl& control, int x, int y) {
+            POINT p = host.ControlToScreen(control, x, y);
+            return TScreenPoint{p.x, p.y};
+        };
         deps.Tray = &tray;
         deps.RegisterSystemTask = [&taskMessages](TConfig& config, bool on) {
             RegisterSystemTask(on, taskMessages, config.AutoRun);

@@ -456,6 +456,7 @@ TReminderEnv TFrmASMain::ReminderEnv() {
     env.ColorManager = &FColors;
     env.CaptionHintManager = &FCaptions;
     env.MainMsgBox = wsmsgbx1;
+    env.ClientToScreen = FDeps.ClientToScreen;
     return env;
 }
 

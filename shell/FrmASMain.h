@@ -77,6 +77,8 @@ struct TMainWindowDeps {
     std::function<bool(const std::wstring& hint)> AskPassword;
     // The background tip; answers the state of "Do not prompt in the future".
     std::function<bool()> ShowFutureTip;
+    // Screen pixels of a point of a control (for menus opened under a button).
+    std::function<TScreenPoint(const TQorControl&, int x, int y)> ClientToScreen;
     // Opens a page of the maker's web site by its path ("/help.html").
     std::function<void(const std::wstring& path)> OpenWebPage;
     // The about window.

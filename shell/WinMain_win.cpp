@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <algorithm>
+
+#include "QorUI/win32/QorHost_win.h"
 #include "power/PowerOpsJournal_win.h"
 #include "shell/EntryWin_win.h"
 #include "system/OsFacts.h"
@@ -7,7 +10,11 @@
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 #ifdef DORMERO_TEST_POWER
-    // The test copy: power requests go to a journal beside the program.
+    // The test copy: power requests go to a journal beside the program, and its
+    // timers may run faster.
+    wchar_t scale[16] = {};
+    if (GetEnvironmentVariableW(L"DORMERO_TEST_TIME_SCALE", scale, 16) > 0)
+        TQorWinHost::TimerDivisor = static_cast<unsigned>(std::max(1, _wtoi(scale)));
     return RunDormero([] { return MakeJournalPowerOps(ExtractFolderPart(ModuleFileName()) + L"power-journal.txt"); });
 #else
     return RunDormero([] { return std::make_unique<TPowerOpsWin>(); });

@@ -187,6 +187,24 @@ HWND TQorWinHost::ControlWindow(const TQorControl& control) const {
     return peer ? peer->ControlWindow(control) : nullptr;
 }
 
+POINT TQorWinHost::ControlToScreen(const TQorControl& control, int x, int y) const {
+    TQorForm* form = control.Form();
+    int dpi = form ? static_cast<int>(form->Dpi()) : 96;
+    POINT p{MulDiv(x, dpi, 96), MulDiv(y, dpi, 96)};
+    if (HWND own = ControlWindow(control)) {
+        ClientToScreen(own, &p);
+        return p;
+    }
+    // A control drawn by its form: add the offsets up to the client frame.
+    for (const TQorControl* c = &control; c && c->Parent(); c = c->Parent()) {
+        p.x += MulDiv(c->Left(), dpi, 96);
+        p.y += MulDiv(c->Top(), dpi, 96);
+    }
+    if (form)
+        if (HWND frame = ControlWindow(form->WorkFrame())) ClientToScreen(frame, &p);
+    return p;
+}
+
 void TQorWinHost::Place(TQorForm& form, HWND hwnd) {
     TQorFormPeer* peer = PeerOf(form);
     SIZE sz = peer->WindowSize();
@@ -231,8 +249,11 @@ void CALLBACK TQorWinHost::TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
     }
 }
 
+unsigned TQorWinHost::TimerDivisor = 1;
+
 void TQorWinHost::StartTimer(TQorTimer& timer) {
-    UINT_PTR id = SetTimer(nullptr, 0, timer.Interval(), &TQorWinHost::TimerProc);
+    UINT interval = std::max(1u, static_cast<unsigned>(timer.Interval()) / std::max(1u, TimerDivisor));
+    UINT_PTR id = SetTimer(nullptr, 0, interval, &TQorWinHost::TimerProc);
     if (id) FTimers[id] = &timer;
 }
 
@@ -283,6 +304,20 @@ void TQorWinHost::MinimizeForm(TQorForm& form) {
     if (HWND hwnd = WindowOf(form)) ShowWindow(hwnd, SW_MINIMIZE);
 }
 
+// A window that must be seen now (the reminder) while the program sits in the
+// notification area: the system lets only the foreground thread hand over the
+// foreground, so share its input state for the moment of the switch.
+void BringToFrontFromBackground(HWND hwnd) {
+    SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    HWND foreground = GetForegroundWindow();
+    DWORD theirs = foreground ? GetWindowThreadProcessId(foreground, nullptr) : 0;
+    DWORD ours = GetCurrentThreadId();
+    bool attached = theirs && theirs != ours && AttachThreadInput(theirs, ours, TRUE);
+    BringWindowToTop(hwnd);
+    SetForegroundWindow(hwnd);
+    if (attached) AttachThreadInput(theirs, ours, FALSE);
+}
+
 int TQorWinHost::RunModal(TQorForm& form) {
     HWND hwnd = Realise(form);
     if (!hwnd) return mrCancel;
@@ -296,7 +331,10 @@ int TQorWinHost::RunModal(TQorForm& form) {
     auto* box = dynamic_cast<TQorMsgForm*>(&form);
     if (box) Fade(hwnd, box->Box(), true);
     ShowWindow(hwnd, SW_SHOW);
-    SetForegroundWindow(hwnd);
+    if (form.TopMost)
+        BringToFrontFromBackground(hwnd);
+    else
+        SetForegroundWindow(hwnd);
     if (form.ActiveControl())
         if (HWND focus = ControlWindow(*form.ActiveControl())) SetFocus(focus);
     MSG msg{};

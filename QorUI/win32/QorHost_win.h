@@ -18,8 +18,15 @@ class TQorFormPeer;
 void MeasureQorMenuItem(MEASUREITEMSTRUCT* mis, unsigned dpi);
 void DrawQorMenuItem(const DRAWITEMSTRUCT* dis, unsigned dpi);
 
+// Makes a window the foreground one even while the program has no window in front.
+void BringToFrontFromBackground(HWND hwnd);
+
 class TQorWinHost : public IQorHost {
 public:
+    // Every timer runs this many times faster; 1 except in the program's test copy,
+    // whose end-to-end tests compress minutes into seconds.
+    static unsigned TimerDivisor;
+
     // Installs itself as the application's host; the previous one comes back at the end.
     TQorWinHost();
     ~TQorWinHost() override;
@@ -31,6 +38,8 @@ public:
     HWND Realise(TQorForm& form, const wchar_t* className = L"TQorForm");
     HWND WindowOf(const TQorForm& form) const;
     HWND ControlWindow(const TQorControl& control) const;
+    // Screen pixels of a point given in the control's design pixels.
+    POINT ControlToScreen(const TQorControl& control, int x, int y) const;
     // For the program's own message loop: the keys the kit handles for the window that
     // has the focus (Enter, arrows, Escape, Tab); true when the message was used.
     bool PreTranslateMessage(MSG& msg);

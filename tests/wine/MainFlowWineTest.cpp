@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "shell/Entry.h"
 #include "system/TextUtil.h"
@@ -166,6 +169,211 @@ TEST_F(MainFlow, ClosingWhileArmedOnlyHides) {
     ASSERT_TRUE(second.Start(exe, L""));
     EXPECT_EQ(second.WaitExit(20000), 0u);
     EXPECT_TRUE(IsWindowVisible(main));
+}
+
+// A visible top-level window of the process, other than `except`, with a button of that text.
+HWND FindWindowWithButton(DWORD pid, HWND except, const std::wstring& buttonText) {
+    struct Search {
+        DWORD pid;
+        HWND except;
+        const std::wstring* text;
+        HWND found = nullptr;
+    } search{pid, except, &buttonText};
+    EnumWindows(
+        [](HWND w, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner != s->pid || w == s->except || !IsWindowVisible(w)) return TRUE;
+            if (!FindControl(w, L"Button", *s->text)) return TRUE;
+            s->found = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND FindVisibleMenu(DWORD pid) {
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); w;
+         w = FindWindowExW(nullptr, w, L"#32768", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == pid && IsWindowVisible(w)) return w;
+    }
+    return nullptr;
+}
+
+template <class F>
+auto WaitFor(DWORD timeoutMs, F probe) -> decltype(probe()) {
+    for (DWORD waited = 0;; waited += 50) {
+        if (auto found = probe()) return found;
+        if (waited >= timeoutMs) return {};
+        Sleep(50);
+    }
+}
+
+// The test copy's timers run 25 times faster: a second of the program is 40 ms.
+class ScaledTime {
+public:
+    ScaledTime() { SetEnvironmentVariableW(L"DORMERO_TEST_TIME_SCALE", L"25"); }
+    ~ScaledTime() { SetEnvironmentVariableW(L"DORMERO_TEST_TIME_SCALE", nullptr); }
+};
+
+TEST_F(MainFlow, ReminderPostponedThroughItsMenuMovesTheActionLater) {
+    // A countdown of three minutes with a reminder two minutes before: the reminder
+    // comes after one program minute (2.4 s), the action would come after three (7.2 s).
+    SYSTEMTIME three{};
+    three.wYear = 2000;
+    three.wMonth = 1;
+    three.wDay = 1;
+    three.wMinute = 3;
+    WriteConfig("ShowFuture=0\r\nTimeCase=2\r\nAction=0\r\nFiveRember=1\r\nRemberTime=2\r\nFromTime=" +
+                WideToUtf8(UserTimeText(three)) + "\r\n");
+    TStartedProcess app;
+    {
+        ScaledTime scaled;
+        ASSERT_TRUE(app.Start(exe, L""));
+    }
+    HWND main = WaitForMainWindow(30000, true);
+    ASSERT_NE(main, nullptr);
+    HWND start = FindControl(main, L"Button", L"Start Task");
+    ASSERT_NE(start, nullptr);
+    SendMessageW(FindControl(main, L"Button", L"From now"), BM_CLICK, 0, 0);
+    Sleep(300);
+    PostMessageW(start, BM_CLICK, 0, 0);
+    DWORD armedAt = GetTickCount();
+
+    HWND notice = WaitFor(15000, [&] { return FindWindowWithButton(app.Pid(), main, L"Delay alert"); });
+    ASSERT_NE(notice, nullptr) << "the reminder came";
+    EXPECT_TRUE(GetWindowLongW(notice, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(ReadFileBytes(journal).find("ExitWindowsEx"), std::string::npos);
+
+    // "Delay alert" opens the postponement menu under the button; the first item is 10 minutes.
+    HWND later = FindControl(notice, L"Button", L"Delay alert");
+    RECT button;
+    GetWindowRect(later, &button);
+    PostMessageW(later, BM_CLICK, 0, 0);
+    HWND menu = WaitFor(5000, [&] { return FindVisibleMenu(app.Pid()); });
+    ASSERT_NE(menu, nullptr) << "the postponement menu opened";
+    RECT menuRect;
+    GetWindowRect(menu, &menuRect);
+    EXPECT_LE(std::abs(menuRect.top - button.bottom), 4) << "the menu opens below the button";
+    EXPECT_LE(std::abs(menuRect.left - button.left), 4);
+    PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_TRUE(WaitFor(5000, [&] { return !IsWindow(notice) || !IsWindowVisible(notice); }))
+        << "the reminder closed after the choice";
+
+    // Past the first moment the program still waits: ten program minutes more (24 s).
+    DWORD sinceArming = GetTickCount() - armedAt;
+    if (sinceArming < 12000) Sleep(12000 - sinceArming);
+    EXPECT_EQ(ReadFileBytes(journal).find("ExitWindowsEx"), std::string::npos) << "nothing at the old moment";
+    EXPECT_EQ(app.WaitExit(0), static_cast<DWORD>(STILL_ACTIVE));
+
+    // It reminds again before the new moment; left alone, that reminder runs out
+    // and the action is carried out.
+    EXPECT_EQ(app.WaitExit(90000), 0u);
+    DWORD elapsed = GetTickCount() - armedAt;
+    EXPECT_GE(elapsed, (180u + 600u) * 40u - 2000u) << "carried out at the new moment, not before";
+    EXPECT_NE(ReadFileBytes(journal).find("ExitWindowsEx 0x5"), std::string::npos) << ReadFileBytes(journal);
+}
+
+// The language files of a folder in the order the system lists them, as the
+// language menu shows them.
+std::vector<std::wstring> ListedLanguages(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((folder + L"\\Languages\\*.ini").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        std::wstring name = fd.cFileName;
+        names.push_back(name.substr(0, name.size() - 4));
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+    return names;
+}
+
+TEST_F(MainFlow, LanguageChosenFromTheFrameMenuTranslatesTheWindowAtOnce) {
+    std::wstring from = ExtractFolderPart(DormeroExePath());
+    std::wstring german = dir.Path() + L"\\Languages\\German.ini";
+    ASSERT_TRUE(CopyFileW((from + L"Languages\\German.ini").c_str(), german.c_str(), FALSE));
+    std::vector<std::wstring> listed = ListedLanguages(dir.Path());
+    auto at = std::find(listed.begin(), listed.end(), L"German");
+    ASSERT_NE(at, listed.end());
+    WriteConfig("ShowFuture=0\r\n");
+    TStartedProcess app;
+    ASSERT_TRUE(app.Start(exe, L""));
+    HWND main = WaitForMainWindow(30000, true);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(FindControl(main, L"Button", L"From now"), nullptr);
+
+    // The frame's menu button is the third from the right in the caption bar.
+    RECT rc;
+    GetClientRect(main, &rc);
+    LPARAM point = MAKELPARAM(rc.right - 74, 16);
+    PostMessageW(main, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    PostMessageW(main, WM_LBUTTONUP, 0, point);
+    HWND menu = WaitFor(5000, [&] { return FindVisibleMenu(app.Pid()); });
+    ASSERT_NE(menu, nullptr) << "the frame's menu opened";
+    // Up from no choice: "About..", "dark mode", then the language sub-menu.
+    for (int i = 0; i < 3; ++i) PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RIGHT, 0);
+    Sleep(300);
+    HWND sub = nullptr;
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); w;
+         w = FindWindowExW(nullptr, w, L"#32768", nullptr))
+        if (w != menu && IsWindowVisible(w)) sub = w;
+    HWND keys = sub ? sub : menu;
+    for (long i = 0; i < at - listed.begin(); ++i) PostMessageW(keys, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(keys, WM_KEYDOWN, VK_RETURN, 0);
+
+    EXPECT_NE(WaitFor(5000, [&] { return FindControl(main, L"Button", L"Ab jetzt"); }), nullptr)
+        << "the kind choices speak German";
+    EXPECT_NE(FindControl(main, L"Button", L"Aufgabe starten"), nullptr);
+    EXPECT_EQ(FindControl(main, L"Button", L"From now"), nullptr);
+
+    // The choice is kept with the settings.
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(app.WaitExit(20000), 0u);
+    EXPECT_NE(Utf16FileText(config).find(L"Language=German"), std::wstring::npos) << WideToUtf8(Utf16FileText(config));
+    DeleteFileW(german.c_str());
+}
+
+TEST_F(MainFlow, ArmedProgramWaitsInTheTrayAndItsMenuBringsTheWindowBack) {
+    WriteConfig("ShowFuture=0\r\nTimeCase=2\r\n");
+    std::vector<HWND> before = TrayIconWindows();
+    TStartedProcess app;
+    ASSERT_TRUE(app.Start(exe, L""));
+    HWND main = WaitForMainWindow(30000, true);
+    ASSERT_NE(main, nullptr);
+    SendMessageW(FindControl(main, L"Button", L"Start Task"), BM_CLICK, 0, 0);
+    ASSERT_FALSE(IsWindowVisible(main)) << "armed, the window goes to the notification area";
+
+    HWND icon = WaitFor(5000, [&]() -> HWND {
+        for (HWND w : TrayIconWindows())
+            if (std::find(before.begin(), before.end(), w) == before.end()) return w;
+        return nullptr;
+    });
+    if (!icon) GTEST_SKIP() << "the icon is not drawn in a stand-alone tray here";
+    RECT r{};
+    GetWindowRect(icon, &r);
+    ClickAt(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    HWND menu = WaitFor(5000, [&] { return FindVisibleMenu(app.Pid()); });
+    ASSERT_NE(menu, nullptr) << "a right click opens the tray menu";
+    RECT m{};
+    GetWindowRect(menu, &m);
+    POINT cursor;
+    GetCursorPos(&cursor);
+    bool nearCorner = false;
+    for (LONG x : {m.left, m.right})
+        for (LONG y : {m.top, m.bottom}) nearCorner = nearCorner || (std::abs(x - cursor.x) <= 4 && std::abs(y - cursor.y) <= 4);
+    EXPECT_TRUE(nearCorner)
+        << "the menu opens where the pointer is";
+    // "Show Main Form" comes first.
+    PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_TRUE(WaitFor(5000, [&] { return IsWindowVisible(main) != FALSE; }));
+    EXPECT_EQ(app.WaitExit(0), static_cast<DWORD>(STILL_ACTIVE)) << "the task stays armed";
 }
 
 }  // namespace

@@ -143,3 +143,42 @@ void EndAllDormero() {
     });
     for (int i = 0; i < 50 && FindWindowW(kMainWindowClass, nullptr); ++i) Sleep(100);
 }
+
+void PumpMessagesFor(DWORD ms) {
+    DWORD start = GetTickCount();
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(10);
+    } while (GetTickCount() - start < ms);
+}
+
+// The tray's windows that stand for icons (Wine draws each icon in a child
+// window of its stand-alone tray when no desktop task bar is shown).
+std::vector<HWND> TrayIconWindows() {
+    std::vector<HWND> found;
+    HWND tray = FindWindowW(L"__winex11_standalone_tray", nullptr);
+    for (HWND w = tray ? FindWindowExW(tray, nullptr, L"__winex11_tray_icon", nullptr) : nullptr; w;
+         w = FindWindowExW(tray, w, L"__winex11_tray_icon", nullptr)) {
+        found.push_back(w);
+    }
+    return found;
+}
+
+// Moves the cursor to `at` and clicks with `button` as a hand would, paced so
+// that the press does not arrive together with the move.
+void ClickAt(POINT at, DWORD downFlag, DWORD upFlag) {
+    SetCursorPos(at.x, at.y);
+    PumpMessagesFor(400);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = downFlag;
+    SendInput(1, &input, sizeof(input));
+    PumpMessagesFor(150);
+    input.mi.dwFlags = upFlag;
+    SendInput(1, &input, sizeof(input));
+    PumpMessagesFor(400);
+}

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 class TTempFolder {
 public:
@@ -51,3 +52,12 @@ DWORD WindowProcessId(HWND hwnd);
 int CountProcessesNamed(const wchar_t* exeName);
 // Ends every Dormero.exe of the prefix, and waits until none is left.
 void EndAllDormero();
+
+// Handles this thread's messages for that long.
+void PumpMessagesFor(DWORD ms);
+// The tray's windows that stand for icons (Wine draws each icon in a child
+// window of its stand-alone tray when no desktop task bar is shown).
+std::vector<HWND> TrayIconWindows();
+// Moves the cursor to `at` and clicks with `button` as a hand would, paced so
+// that the press does not arrive together with the move.
+void ClickAt(POINT at, DWORD downFlag, DWORD upFlag);
