@@ -1,5 +1,7 @@
 #include "shell/FrmASMain.h"
 
+#include <algorithm>
+
 #include "reminder/Password.h"
 #include "settings/DateText.h"
 #include "system/TextUtil.h"
@@ -76,6 +78,11 @@ void TFrmASMain::BuildControls() {
     btnNews->SetSkinSet({.Btn = skSupport});
     btnsupports->SetHint(L"Feedback");
     btnNews->SetHint(L"Messages");
+    // White pictures on the status band: the band shows through.
+    for (TQorButton* b : {btnNews, btnsupports}) {
+        b->OnColorSelect = [this](TQorComponent*, TColor& c) { c = QorPanel1->PaintColor(); };
+        b->OnBorderSelect = [](TQorComponent*, TColor& c) { c = clNone; };
+    }
     first.Color = kDarkOrange;
     lblShutinfo->Styles.Add().Font = first;
 
@@ -242,6 +249,18 @@ void TFrmASMain::BindEvents() {
     };
 
     btnstart->OnClick = [this](TQorComponent*) { btnstartClick(); };
+    // Green while it offers to start; quiet in the window's colour while it offers to cancel.
+    btnstart->OnColorSelect = [this](TQorComponent*, TColor& c) {
+        bool armed = tmr1->Enabled();
+        if (btnstart->Down())
+            c = armed ? RGBHex(0xC5DDE8) : RGBHex(0x4BAE48);
+        else if (btnstart->MouseIn())
+            c = armed ? RGBHex(0xDCEBF2) : RGBHex(0x4FBC4C);
+        else
+            c = armed ? FColors.Form.Main : RGBHex(0x359930);
+    };
+    btnstart->OnBorderSelect = [this](TQorComponent*, TColor& c) { c = tmr1->Enabled() ? RGBHex(0xC7C7C7) : clNone; };
+    btnstart->OnFontSelect = [this](TQorComponent*, TFont& f) { f.Color = tmr1->Enabled() ? RGBHex(0xABABAB) : clWhite; };
     auto openPage = [this](const wchar_t* path) {
         return [this, path](TQorComponent*) {
             if (FDeps.OpenWebPage) FDeps.OpenWebPage(path);
@@ -313,6 +332,8 @@ void TFrmASMain::ckspecialClick() {
         cbbweekly->Clear();
         TQorControl* anchor = cbbtime1->Visible() ? static_cast<TQorControl*>(cbbtime1) : pkdaily;
         cbbweekly->SetLeft(anchor->Left() + anchor->Width() + 6);
+        // Beside the AM/PM list the day list is narrower, so that it stays inside its panel.
+        cbbweekly->SetWidth(std::min(200, pnlDaily->Width() - cbbweekly->Left()));
     }
     if (ckweekly->Checked()) {
         FillWeekdayList();
@@ -636,6 +657,12 @@ void TFrmASMain::TLanguageWindow::SetWindowFont(const TLangFont& font) {
     // The title keeps its colour and weight and takes the language's face.
     F.CaptionSet.Font.Name = font.Name;
     F.CaptionSet.Font.Charset = font.Charset;
+    // The status line's styles keep their sizes, colours and weight.
+    for (int i = 0; i < F.lblShutinfo->Styles.Count(); ++i) {
+        TFont& style = F.lblShutinfo->Styles.GetItem(i)->Font;
+        style.Name = font.Name;
+        style.Charset = font.Charset;
+    }
 }
 
 void TFrmASMain::TLanguageWindow::CopyFontToMenusAndMessageBox() {

@@ -7,17 +7,18 @@ TFrmShowFuture::TFrmShowFuture(const TReminderEnv& env, std::function<void(bool)
     PrepareGuardForm(*this, FEnv);
     FormBtns = fbClose;
     ClientWidth = 400;
-    ClientHeight = 170;
+    ClientHeight = 190;
     SetCaption(L"");
 
     imgInfo.SetBounds(20, 20, 32, 32);
     imgInfo.SetSkinSet({.Graph = skInfo});
-    imgHint.SetBounds(20, 64, 32, 32);
+    // The notification area as the user will see it, the program's icon pointed at.
+    imgHint.SetBounds(68, 72, 220, 56);
     imgHint.SetSkinSet({.Graph = skHint});
-    lblshowinfo.SetBounds(68, 20, 312, 76);
+    lblshowinfo.SetBounds(68, 20, 312, 48);
     lblshowinfo.SetWordBreak(true);
-    cknotshow.SetBounds(68, 122, 200, 24);
-    btnok.SetBounds(290, 120, 90, 28);
+    cknotshow.SetBounds(68, 146, 200, 24);
+    btnok.SetBounds(290, 144, 90, 28);
     btnok.ModalResult = mrOk;
 
     cknotshow.OnChange = [this](TQorComponent*) {

@@ -432,8 +432,14 @@ TEST_F(MainWindow, LanguageTranslatesCaptionsHintsAndFontsAndKeepsWhatItLacks) {
     EXPECT_EQ(form->Font.Name, L"Segoe UI");
     EXPECT_EQ(form->RbShutdown->Font().Name, L"Segoe UI");
     EXPECT_EQ(form->pkdaily->Font().Size, 9);
+    EXPECT_EQ(form->lblShutinfo->Styles.GetItem(1)->Font.Name, L"Segoe UI") << "the status line can show the language";
+    EXPECT_EQ(form->lblShutinfo->Styles.GetItem(1)->Font.Size, 13) << "and keeps its emphasis";
     EXPECT_EQ(form->ckweekly->BoundsRect(), weekly) << "the kinds stand in a column";
     EXPECT_LE(form->img1->Left() + form->img1->Width(), form->OrvaPanel1->Width());
+    form->ckweekly->Click();
+    host.ProcessMessages();
+    EXPECT_LE(form->cbbweekly->Left() + form->cbbweekly->Width(), form->pnlDaily->Width())
+        << "the day list stays inside its panel";
     EXPECT_EQ(form->btnstart->SkinSet().Graph, kStartSkinIdle);
 
     // Armed, the Start button offers to cancel in the language.

@@ -9,6 +9,8 @@ APT_PACKAGES+=(fonts-wqy-microhei)
 ensure_packages
 unset DISPLAY
 start_wine
+# The Chinese file names the system font of Chinese Windows; here it is the free one.
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft YaHei' /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1 || true
 out="$BUILD/screens"
 mkdir -p "$out"
 run="$BUILD/shots"
@@ -25,7 +27,7 @@ prepare() {
   mkdir -p "$run/Languages"
   cp "$BUILD/windows/DormeroTest.exe" "$run/"
   cp "$BUILD/windows/Languages/"*.ini "$run/Languages/"
-  printf '[Settings]\r\nstarted=0\r\n%b' "$1" >"$run/config.ini"
+  printf '[Settings]\r\n%b' "$1" >"$run/config.ini"
 }
 start() { (cd "$run" && wine DormeroTest.exe "$@") & probe wait 60; }
 stop() { wineserver -k 2>/dev/null || true; sleep 1; }
@@ -41,13 +43,14 @@ for theme in light dark; do
   sleep 1; probe show; shot "main-armed-$theme"
   stop
 
-  prepare "${base}ShowFuture=0\r\nTimeCase=2\r\nenabPsw=1\r\nPsw=secret\r\n"
-  start; probe click "Start Task"; sleep 1; probe show
+  # A protected daily task saved armed comes back armed; cancelling it asks for the password.
+  prepare "${base}ShowFuture=0\r\nstarted=1\r\nTimeCase=3\r\nDialyTime=11:00:00 PM\r\nenabPsw=1\r\nPsw=secret\r\n"
+  start; sleep 1; probe show
   probe click "Cancel Task"; shot "password-$theme"
   stop
 
   # A countdown of three minutes on timers 25 times faster: the reminder after 2.4 s.
-  prepare "${base}ShowFuture=0\r\nTimeCase=2\r\nFromTime=0:03:00\r\n"
+  prepare "${base}ShowFuture=0\r\nTimeCase=2\r\nFromTime=12:03:00 AM\r\n"
   DORMERO_TEST_TIME_SCALE=25 start; probe click "Start Task"
   probe find "Delay alert" 15 && shot "reminder-$theme" 0.3
   stop
