@@ -339,8 +339,31 @@ TEST_F(MainFlow, LanguageChosenFromTheFrameMenuTranslatesTheWindowAtOnce) {
     DeleteFileW(german.c_str());
 }
 
+// Wine has no desktop shell window here; a window of its class stands for it, so
+// that the program puts its icon into the notification area.
+class TStandInShell {
+public:
+    TStandInShell() {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"Progman";
+        RegisterClassW(&wc);
+        FWnd = CreateWindowExW(WS_EX_TOOLWINDOW, L"Progman", L"Program Manager", WS_POPUP | WS_VISIBLE, 0, 0, 1, 1,
+                               nullptr, nullptr, wc.hInstance, nullptr);
+    }
+    ~TStandInShell() {
+        if (FWnd) DestroyWindow(FWnd);
+        UnregisterClassW(L"Progman", GetModuleHandleW(nullptr));
+    }
+
+private:
+    HWND FWnd = nullptr;
+};
+
 TEST_F(MainFlow, ArmedProgramWaitsInTheTrayAndItsMenuBringsTheWindowBack) {
     WriteConfig("ShowFuture=0\r\nTimeCase=2\r\n");
+    TStandInShell shell;
     std::vector<HWND> before = TrayIconWindows();
     TStartedProcess app;
     ASSERT_TRUE(app.Start(exe, L""));
@@ -350,6 +373,7 @@ TEST_F(MainFlow, ArmedProgramWaitsInTheTrayAndItsMenuBringsTheWindowBack) {
     ASSERT_FALSE(IsWindowVisible(main)) << "armed, the window goes to the notification area";
 
     HWND icon = WaitFor(5000, [&]() -> HWND {
+        PumpMessagesFor(50);
         for (HWND w : TrayIconWindows())
             if (std::find(before.begin(), before.end(), w) == before.end()) return w;
         return nullptr;
