@@ -795,7 +795,8 @@ void TFrmASMain::BuildMenus() {
         item.GroupIndex = 1;
         item.SetChecked(name == Config.Language);
         item.OnClick = [this, name](TQorComponent*) {
-            if (FDeps.SwitchLanguage) FDeps.SwitchLanguage(Config, name);
+            FChosenLanguage = name;
+            Post(WM_LANGUAGE_CHOSEN);
         };
     }
     TQorMenuItem& translate = langs.AddItem();
@@ -1008,6 +1009,10 @@ bool TFrmASMain::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t /*lParam
             return true;
         case WM_BRING_TO_FRONT:
             ShowMainWindow();
+            return true;
+        case WM_LANGUAGE_CHOSEN:
+            if (FDeps.SwitchLanguage && !FChosenLanguage.empty()) FDeps.SwitchLanguage(Config, FChosenLanguage);
+            FChosenLanguage.clear();
             return true;
         case WM_END_AT_ONCE:
             FDeps.Power->EndOwnProcess();

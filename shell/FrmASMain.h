@@ -26,6 +26,7 @@ enum : unsigned {
     WM_HANDOVER = 0x4EA,
     WM_BRING_TO_FRONT = 0x809,
     WM_END_AT_ONCE = 0x80E,
+    WM_LANGUAGE_CHOSEN = 0x40B,  // after the menu that chose it has closed
     WM_NEWS_ARRIVED = 0xD93,
     WM_SUPPORT_COUNT = 0xD94,
     WM_QUERYENDSESSION_ = 0x11,
@@ -276,4 +277,6 @@ private:
     std::vector<TTextRun> FStatusRuns;
     bool FInit = true;
     TDateTime FLastRunAt = 0;
+    // Switching rebuilds the menus, so it waits until the choosing item's click is over.
+    std::wstring FChosenLanguage;
 };

@@ -51,6 +51,8 @@ protected:
     std::map<std::wstring, std::wstring> texts;  // "section/key" -> the active language's text
     TLangFont langFont;
     std::vector<std::wstring> openedPages;
+    std::vector<std::wstring> switched;
+    TFrmASMain* current = nullptr;
 
     void SetUp() override {
         os.host = &host;
@@ -79,6 +81,12 @@ protected:
             return it == texts.end() ? d : it->second;
         };
         deps.LangFont = [this] { return langFont; };
+        deps.LanguageNames = [] { return std::vector<std::wstring>{L"English", L"German"}; };
+        deps.SwitchLanguage = [this](TConfig& config, const std::wstring& name) {
+            switched.push_back(name);
+            config.Language = name;
+            current->ApplyLanguage();
+        };
         deps.OpenWebPage = [this](const std::wstring& path) { openedPages.push_back(path); };
         deps.RegisterSystemTask = [this](TConfig& config, bool on) {
             registrations.push_back(on);
@@ -97,6 +105,7 @@ protected:
         deps.AppDataFolder = L"C:\\Users\\me\\AppData\\Roaming\\";
         deps.StartHidden = startHidden;
         auto form = std::make_unique<TFrmASMain>(std::move(deps));
+        current = form.get();
         form->FormCreate();
         form->Show();
         host.ProcessMessages();
@@ -461,4 +470,32 @@ TEST_F(MainWindow, LogoAndInformationButtonsOpenTheirPages) {
     EXPECT_EQ(openedPages, (std::vector<std::wstring>{
                                L"/", L"/think-tank/327-Differences-among-Hibernate-Standby-Sleep-Shutdown.html",
                                L"/think-tank/327-Differences-among-Hibernate-Standby-Sleep-Shutdown.html"}));
+}
+
+TEST_F(MainWindow, LanguageChosenInTheMenuSwitchesAfterTheMenuAndMarksOnlyItself) {
+    auto form = Create();
+    auto languageItems = [&] {
+        TQorMenuItem* langs = nullptr;
+        for (int i = 0; i < form->pmsys->GetCount(); ++i)
+            if (form->pmsys->Get(i)->Name() == L"pmLang") langs = form->pmsys->Get(i);
+        return langs;
+    };
+    ASSERT_NE(languageItems(), nullptr);
+    form->Config.Language = L"English";
+    form->BuildMenus();
+    ASSERT_EQ(languageItems()->GetCount(), 3) << "two languages and \"Translate to..\"";
+    EXPECT_TRUE(languageItems()->GetItem(0)->Checked());
+
+    texts = {{L"Translation/pmLang", L"Sprachen"}};
+    form->pmsys->Popup(0, 0);
+    form->pmsys->ChooseItem(*languageItems()->GetItem(1));
+    EXPECT_TRUE(switched.empty()) << "nothing is rebuilt under the chosen item";
+    host.ProcessMessages();
+    EXPECT_EQ(switched, std::vector<std::wstring>{L"German"});
+    TQorMenuItem* langs = languageItems();
+    ASSERT_NE(langs, nullptr);
+    EXPECT_EQ(langs->Caption, L"Sprachen") << "the menus were rebuilt in the language";
+    EXPECT_FALSE(langs->GetItem(0)->Checked());
+    EXPECT_TRUE(langs->GetItem(1)->Checked());
+    EXPECT_FALSE(langs->GetItem(2)->Checked());
 }
