@@ -27,6 +27,15 @@ std::wstring VariantText(const VARIANT& v) {
     return {};
 }
 
+// The browser control can be made without the HTML engine behind it (Wine without
+// its engine does so), and then shows no page: the engine's document class must load.
+bool HasHtmlEngine() {
+    constexpr CLSID kHtmlDocument = {0x25336920, 0x03F9, 0x11CF, {0x8F, 0xD0, 0x00, 0xAA, 0x00, 0x68, 0x6F, 0x13}};
+    TComPtr<IClassFactory> factory;
+    return SUCCEEDED(CoGetClassObject(kHtmlDocument, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                                      factory.put_void()));
+}
+
 void SetCancel(const VARIANT& v, bool cancel) {
     if (v.vt == (VT_BYREF | VT_BOOL) && v.pboolVal) *v.pboolVal = cancel ? VARIANT_TRUE : VARIANT_FALSE;
 }
@@ -239,6 +248,7 @@ public:
         std::unique_ptr<TWebView> view(new TWebView());
         if (FAILED(OleInitialize(nullptr))) return nullptr;
         view->FOleStarted = true;
+        if (!HasHtmlEngine()) return nullptr;
         if (FAILED(CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
                                     view->FOle.put_void())))
             return nullptr;

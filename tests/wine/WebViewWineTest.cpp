@@ -51,9 +51,12 @@ private:
     HWND FWnd = nullptr;
 };
 
+// The system's HTML document class, which every page of the control needs.
+constexpr CLSID kHtmlDocument = {0x25336920, 0x03F9, 0x11CF, {0x8F, 0xD0, 0x00, 0xAA, 0x00, 0x68, 0x6F, 0x13}};
+
 bool HasHtmlEngine() {
     TComPtr<IUnknown> document;
-    return SUCCEEDED(CoCreateInstance(CLSID_HTMLDocument, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+    return SUCCEEDED(CoCreateInstance(kHtmlDocument, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                       document.put_void()));
 }
 
