@@ -104,6 +104,39 @@ COLORREF DotCentre(HWND button) {
     return c;
 }
 
+// The names of the files in `folder` that match `pattern`.
+std::vector<std::wstring> FilesIn(const std::wstring& folder, const std::wstring& pattern) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((folder + L"\\" + pattern).c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(fd.cFileName);
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+    return names;
+}
+
+// An environment variable of this process (inherited by the programs it starts),
+// put back when the owner goes.
+class TEnvironmentOverride {
+public:
+    TEnvironmentOverride(const wchar_t* name, const std::wstring& value) : FName(name) {
+        wchar_t old[32768];
+        DWORD n = GetEnvironmentVariableW(name, old, 32768);
+        FHad = n > 0 && n < 32768;
+        if (FHad) FOld.assign(old, n);
+        SetEnvironmentVariableW(name, value.c_str());
+    }
+    ~TEnvironmentOverride() { SetEnvironmentVariableW(FName.c_str(), FHad ? FOld.c_str() : nullptr); }
+    TEnvironmentOverride(const TEnvironmentOverride&) = delete;
+    TEnvironmentOverride& operator=(const TEnvironmentOverride&) = delete;
+
+private:
+    std::wstring FName, FOld;
+    bool FHad = false;
+};
+
 class OnlineFlow : public testing::Test {
 protected:
     TTempFolder dir;
@@ -138,7 +171,7 @@ protected:
         const TServiceHosts hosts = ApplyServiceOverrides(L"Host=" + server.Base());
         ASSERT_TRUE(server.SetAnswer(PathOf(UpdateServiceUrl(hosts)),
                                      "{\"stopped\":0,\"build\":" + std::to_string(build) +
-                                         ",\"url\":\"https://dl.invalid/setup.exe\",\"update_info\":\"a\\nb\"}"));
+                                         ",\"blog_url\":\"https://blog.invalid/\",\"url\":\"https://dl.invalid/setup.exe\",\"update_info\":\"a\\nb\"}"));
     }
     void OfferNews() {
         const TServiceHosts hosts = ApplyServiceOverrides(L"Host=" + server.Base());
@@ -181,12 +214,43 @@ TEST_F(OnlineFlow, AHigherBuildOnTheServerIsOfferedAtTheFirstShowing) {
     EXPECT_NE(DotCentre(buttons[1]), RGB(255, 0, 0));
 }
 
-TEST_F(OnlineFlow, TheSameBuildAsksNothing) {
-    OfferBuild(runningBuild);
-    TStartedProcess app;
-    ASSERT_TRUE(app.Start(exe, L""));
-    ASSERT_NE(WaitForMainWindow(30000, true), nullptr);
-    EXPECT_EQ(WaitForDialog(app.Pid(), L"Confirm", 5000), nullptr);
+// The update check leaves a copy of the answer in the temporary folder, so the
+// test knows when a check has ended; the news dot tells that the first showing's
+// work has run at all.
+TEST_F(OnlineFlow, NoQuestionForTheSameBuildOrWithTheCheckSwitchedOff) {
+    struct Case {
+        int offeredAbove;
+        const char* checkNewVer;
+        bool checks;
+    } cases[] = {{0, "1", true}, {1, "0", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.checkNewVer);
+        OfferBuild(runningBuild + c.offeredAbove);
+        OfferNews();
+        WriteBytes(dir.Path() + L"\\config.ini", std::string("[Settings]\r\nLanguage=English\r\nNews=1\r\nMsgIDs=,7\r\n") +
+                                                   "ShowFuture=0\r\nCheckNewVer=" + c.checkNewVer + "\r\n");
+        TTempFolder temp;
+        TEnvironmentOverride tmp(L"TMP", temp.Path()), tempVar(L"TEMP", temp.Path());
+        TStartedProcess app;
+        ASSERT_TRUE(app.Start(exe, L""));
+        HWND main = WaitForMainWindow(30000, true);
+        ASSERT_NE(main, nullptr);
+        std::vector<HWND> buttons = TopRightButtons(main);
+        ASSERT_EQ(buttons.size(), 2u);
+        for (int i = 0; i < 150 && DotCentre(buttons[0]) != RGB(255, 0, 0); ++i) Sleep(100);
+        ASSERT_EQ(DotCentre(buttons[0]), RGB(255, 0, 0)) << "the first showing fetched the news";
+        bool copied = false;
+        for (int i = 0; i < (c.checks ? 150 : 20) && !copied; ++i) {
+            copied = !FilesIn(temp.Path(), L"*.ini").empty();
+            if (!copied) Sleep(100);
+        }
+        EXPECT_EQ(copied, c.checks) << "the update check ran";
+        EXPECT_EQ(WaitForDialog(app.Pid(), L"Confirm", 2000), nullptr);
+        EXPECT_EQ(app.WaitExit(0), static_cast<DWORD>(STILL_ACTIVE));
+        for (const std::wstring& name : FilesIn(temp.Path(), L"*"))
+            DeleteFileW((temp.Path() + L"\\" + name).c_str());
+        EndAllDormero();
+    }
 }
 
 }  // namespace
