@@ -75,7 +75,10 @@ bool ShowNewsletter(const TNewsletterEnv& env, const TNewsletterPlan& plan, cons
     Tfrmupdate frmupdate(env);
     frmupdate.ApplyPlan(plan);
     std::unique_ptr<IWebView> view = makeView ? makeView(frmupdate) : nullptr;
-    if (!view) return false;
+    if (!view) {
+        if (env.OpenOutside) env.OpenOutside(frmupdate.Link);
+        return false;
+    }
     frmupdate.AttachView(std::move(view));
     frmupdate.ShowModal();
     return true;

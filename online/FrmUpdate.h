@@ -20,6 +20,9 @@ struct TNewsletterEnv {
     std::function<void()> SetIEEmulation;
     // The page asks for a window of its own; true cancels it (TOnlineServices::wb1NewWindow3).
     std::function<bool(const std::wstring& url)> NewWindow;
+    // Where no page surface can be made, the page goes to the user's browser
+    // (TOnlineServices::OpenNewsPageOutside).
+    std::function<void(const std::wstring& link)> OpenOutside;
 };
 
 class Tfrmupdate : public TQorStdForm, public IWebViewEvents {
@@ -60,7 +63,8 @@ private:
 using TWebViewFactory = std::function<std::unique_ptr<IWebView>(Tfrmupdate& form)>;
 
 // Creates the newsletter window for one showing, shows it modally and frees it.
-// False, with nothing shown, when `makeView` gives no surface.
+// When `makeView` gives no surface nothing is shown, the link goes to OpenOutside,
+// and the answer is false.
 bool ShowNewsletter(const TNewsletterEnv& env, const TNewsletterPlan& plan, const TWebViewFactory& makeView);
 
 #ifdef _WIN32

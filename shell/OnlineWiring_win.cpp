@@ -72,7 +72,8 @@ private:
         env.CaptionHintManager = main.CaptionHintManager;
         env.SetIEEmulation = [] { ::SetIEEmulation(); };
         env.NewWindow = [this](const std::wstring& url) { return FServices.wb1NewWindow3(url); };
-        if (!::ShowNewsletter(env, plan, SystemWebViewFactory(FHost))) FServices.OpenNewsPageOutside(plan.Link);
+        env.OpenOutside = [this](const std::wstring& link) { FServices.OpenNewsPageOutside(link); };
+        ::ShowNewsletter(env, plan, SystemWebViewFactory(FHost));
     }
     void RepaintNewsButton() override { FForm.btnNews->Repaint(); }
     uintptr_t MainWindowHandle() override { return reinterpret_cast<uintptr_t>(FHost.WindowOf(FForm)); }

@@ -97,15 +97,22 @@ TEST_F(FrmUpdateTest, TakesTheLanguageFontOrTahomaEight) {
     }
 }
 
-TEST_F(FrmUpdateTest, WithoutAPageSurfaceShowsNothing) {
-    bool asked = false;
-    EXPECT_FALSE(ShowNewsletter(Env, PlanNewsletter(L"t", L"https://n.test/", 0, 0, 0), [&](Tfrmupdate&) {
-        asked = true;
-        return std::unique_ptr<IWebView>();
-    }));
-    EXPECT_TRUE(asked);
+// The page then opens in the user's browser, web addresses only, owned by the main window.
+TEST_F(FrmUpdateTest, WithoutAPageSurfaceThePageOpensOutside) {
+    TFakeOnlineHost online;
+    TOnlineServices services(online, {std::make_shared<TFakeHttp>(), nullptr, nullptr, nullptr}, {}, 108);
+    Env.OpenOutside = [&](const std::wstring& link) { services.OpenNewsPageOutside(link); };
+    for (const wchar_t* link : {L"https://n.test/m?id=2&d=1", L"file:///c:/x.exe"}) {
+        bool asked = false;
+        EXPECT_FALSE(ShowNewsletter(Env, PlanNewsletter(L"t", link, 0, 0, 0), [&](Tfrmupdate&) {
+            asked = true;
+            return std::unique_ptr<IWebView>();
+        }));
+        EXPECT_TRUE(asked);
+    }
     EXPECT_TRUE(Host.DialogCaptions.empty());
     EXPECT_TRUE(View->Calls.empty());  // no emulation value written either
+    EXPECT_EQ(online.Log, std::vector<std::wstring>{L"open owned https://n.test/m?id=2&d=1"});
 }
 
 TEST_F(FrmUpdateTest, ThePageFillsTheClientAreaAtTheWindowsDpi) {
