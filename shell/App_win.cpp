@@ -16,6 +16,7 @@
 #include "shell/FrmShowFuture.h"
 #include "shell/FrmASMain.h"
 #include "shell/MainWindowOs_win.h"
+#include "shell/OnlineWiring_win.h"
 #include "system/OsFacts.h"
 #include "system/TextUtil.h"
 #include "tray/TrayIcon.h"
@@ -151,6 +152,7 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         os.SetWindow(host.Realise(form, kMainWindowClass));
         ReadVersionInfo(ModuleFileName(), form.Config.AppInfo);
         form.FormCreate();
+        std::unique_ptr<TOnlineWiring> online = WireOnlineServices(form, host);
         if (!form.NeedHide) form.ShowMainWindow();
 
         MSG msg;

@@ -1,0 +1,102 @@
+#include "shell/OnlineWiring_win.h"
+
+#include <windows.h>
+
+#include "QorUI/win32/QorHost_win.h"
+#include "online/FrmUpdate.h"
+#include "online/IEEmulation.h"
+#include "online/NewsButton.h"
+#include "online/OnlineServices.h"
+#include "online/ServiceAddresses.h"
+#include "settings/Language.h"
+#include "settings/Locale.h"
+#include "shell/FrmASMain.h"
+#include "system/FileVersion.h"
+#include "system/OsFacts.h"
+
+namespace {
+
+class TMainOnline final : public TOnlineWiring, private IOnlineHost {
+public:
+    TMainOnline(TFrmASMain& form, TQorWinHost& host, std::shared_ptr<TWindowHandOver> handOver)
+        : FForm(form),
+          FHost(host),
+          FHandOver(std::move(handOver)),
+          FServices(*this, {SystemOnlineHttp(), FHandOver, SystemUpdateFiles(), SystemWorkers()}, ServiceHosts(),
+                    BuildNumber(form.Config.AppInfo)) {
+        // The first showing starts the update check and the news fetch, before the
+        // window's own first-show work.
+        TNotifyEvent formShow = FForm.OnShow;
+        FForm.OnShow = [this, formShow](TQorComponent* sender) {
+            if (FFirstShow) {
+                FFirstShow = false;
+                if (FForm.Config.AutoUpdate) FServices.CheckForUpdate(false);
+                FServices.FetchNews();
+            }
+            if (formShow) formShow(sender);
+        };
+        FForm.btnNews->OnClick = [this](TQorComponent*) { FServices.btnNewsClick(); };
+        FForm.btnNews->OnAfterDraw = [this](TQorComponent*, TQorCanvas& canvas, const TRect& rect) {
+            btnNewsAfterDraw(FServices.News(), canvas, rect, FForm.Dpi());
+        };
+    }
+
+    ~TMainOnline() override {
+        // Worker threads that end later find no UI to hand their results to.
+        FHandOver->Close();
+        FForm.btnNews->OnClick = nullptr;
+        FForm.btnNews->OnAfterDraw = nullptr;
+    }
+
+private:
+    // IOnlineHost
+    std::wstring GetLangText(const std::wstring& section, const std::wstring& key,
+                             const std::wstring& englishDefault) override {
+        return ::GetLangText(section, key, englishDefault);
+    }
+    int AskYesNo(const std::wstring& caption, const std::wstring& text) override {
+        return FForm.wsmsgbx1->MsgDlg(caption, text, TMsgDlgType::mtConfirmation, mbYes | mbNo);
+    }
+    void ShowInformation(const std::wstring& caption, const std::wstring& text) override {
+        FForm.wsmsgbx1->MsgDlg(caption, text, TMsgDlgType::mtInformation, mbOK);
+    }
+    void OpenAddress(const std::wstring& address, bool ownedByMainWindow) override {
+        ShellOpen(ownedByMainWindow ? FHost.WindowOf(FForm) : nullptr, address);
+    }
+    void ShowNewsletter(const TNewsletterPlan& plan) override {
+        TReminderEnv main = FForm.ReminderEnv();
+        TNewsletterEnv env;
+        env.LangFont = main.LangFont;
+        env.SkinManager = main.SkinManager;
+        env.ColorManager = main.ColorManager;
+        env.CaptionHintManager = main.CaptionHintManager;
+        env.SetIEEmulation = [] { ::SetIEEmulation(); };
+        env.NewWindow = [this](const std::wstring& url) { return FServices.wb1NewWindow3(url); };
+        env.OpenOutside = [this](const std::wstring& link) { FServices.OpenNewsPageOutside(link); };
+        ::ShowNewsletter(env, plan, SystemWebViewFactory(FHost));
+    }
+    void RepaintNewsButton() override { FForm.btnNews->Repaint(); }
+    uintptr_t MainWindowHandle() override { return reinterpret_cast<uintptr_t>(FHost.WindowOf(FForm)); }
+    unsigned MainWindowDpi() override { return FForm.Dpi(); }
+    std::wstring DecimalSeparator() override { return std::wstring(1, FLocale.FormatSettings().DecimalSeparator); }
+    TDateTime Now() override { return LocalNow(); }
+    bool GetNewsSetting() override { return FForm.Config.GetNews; }
+    std::wstring MsgIDs() override { return FForm.Config.MsgIDs; }
+    void SetMsgIDs(const std::wstring& msgIds) override { FForm.Config.MsgIDs = msgIds; }
+
+    TFrmASMain& FForm;
+    TQorWinHost& FHost;
+    TUserLocale FLocale;
+    std::shared_ptr<TWindowHandOver> FHandOver;
+    TOnlineServices FServices;
+    bool FFirstShow = true;
+};
+
+}  // namespace
+
+std::unique_ptr<TOnlineWiring> WireOnlineServices(TFrmASMain& form, TQorWinHost& host) {
+    // Without the hand-over no worker could report back: the services stay off.
+    std::shared_ptr<TWindowHandOver> handOver = TWindowHandOver::Create();
+    if (!handOver) return nullptr;
+    return std::make_unique<TMainOnline>(form, host, std::move(handOver));
+}
