@@ -3,6 +3,8 @@
 a table of medians and ratios. Run through scripts/bench, which builds and
 prepares Wine first; the environment (WINEPREFIX, DISPLAY, ...) comes from there.
 
+  The executables are measured stripped, as shipped (--unstripped keeps the debug sections).
+
   cold start   the probe starts the program and times, from inside Wine, until its
                "TFrmASMain" window exists and until that window is first painted
   memory       VmHWM (peak resident set) of the program's process, 2 s after the paint
@@ -122,13 +124,17 @@ def settings_file():
     return b"\xff\xfe" + text.encode("utf-16-le")
 
 
-def prepare(build, work):
+def prepare(build, work, strip):
     shutil.rmtree(work, ignore_errors=True)
     folders = {}
     for key, exe in (("dormero", "Dormero.exe"), ("floor", "dormero_floor.exe"), ("test", "DormeroTest.exe")):
         folder = os.path.join(work, key)
         os.makedirs(folder)
         shutil.copy2(os.path.join(build, exe), folder)
+        if strip:
+            # As shipped: without the debugging sections, which Wine would read
+            # into memory with the image (its sections are not page-aligned in the file).
+            subprocess.run([strip, os.path.join(folder, exe)], check=True)
         if key != "floor":
             os.makedirs(os.path.join(folder, "Languages"))
             shutil.copy2(os.path.join(build, "Languages", "English.ini"), os.path.join(folder, "Languages"))
@@ -139,9 +145,9 @@ def prepare(build, work):
     return folders
 
 
-def cold_start(probe_exe, exe):
+def cold_start(probe_exe, exe, args=()):
     name = os.path.basename(exe)
-    probe = Probe(probe_exe, "start", winpath(exe))
+    probe = Probe(probe_exe, "start", winpath(exe), *args)
     result = probe.read()
     time.sleep(2.0)
     pid = unix_pid(name)
@@ -159,10 +165,12 @@ def countdown_run(probe_exe, test_exe, floor_exe, minutes):
     journal = os.path.join(folder, "power-journal.txt")
     if os.path.exists(journal):
         os.remove(journal)
-    floor = Probe(probe_exe, "start", winpath(floor_exe))
-    floor.read()
+    # The floor starts second: its window has the main window's class, which
+    # a starting copy of the program would hand over to.
     armed = Probe(probe_exe, "arm", winpath(test_exe), str(minutes))
     info = armed.read()
+    floor = Probe(probe_exe, "start", winpath(floor_exe))
+    floor.read()
     if info.get("hidden") != "1" or "click" not in info:
         armed.say("0")
         armed.finish()
@@ -223,21 +231,35 @@ def main():
     parser.add_argument("--runs", type=int, default=10, help="cold starts of each program")
     parser.add_argument("--countdowns", type=int, default=20, help="countdowns of the test copy")
     parser.add_argument("--minutes", type=int, default=1, help="length of each countdown")
+    parser.add_argument("--unstripped", action="store_true", help="measure the executables with their debug sections")
     args = parser.parse_args()
 
-    exes = prepare(args.build, args.work)
-    probe_exe = os.path.join(args.build, "dormero_benchprobe.exe")
+    strip = None if args.unstripped else (shutil.which("x86_64-w64-mingw32-strip") or "strip")
+    exes = prepare(args.build, args.work, strip)
+    probe_exe = os.path.join(args.work, "dormero_benchprobe.exe")
+    shutil.copy2(os.path.join(args.build, "dormero_benchprobe.exe"), probe_exe)
     with open(os.path.join(os.path.dirname(exes["dormero"]), "config.ini"), "wb") as f:
         f.write(settings_file())
 
-    # A warm-up start of each, not counted: the first start also fills the prefix's caches.
-    cold_start(probe_exe, exes["dormero"])
-    cold_start(probe_exe, exes["floor"])
+    objdump = shutil.which("x86_64-w64-mingw32-objdump") or "objdump"
+    dlls = {key: imports(objdump, exes[key]) for key in ("dormero", "floor")}
+    foreign = [d for d in dlls["dormero"] if d not in SYSTEM_DLLS and not d.startswith(SYSTEM_DLL_PREFIXES)]
 
-    starts = {"dormero": [], "floor": []}
+    # The floor once more, loading the DLLs Dormero imports: what is left between
+    # it and Dormero is the program's own work.
+    programs = {
+        "dormero": (exes["dormero"], ()),
+        "floor": (exes["floor"], ()),
+        "floor+dlls": (exes["floor"], tuple(dlls["dormero"])),
+    }
+    # A warm-up start of each, not counted: the first start also fills the prefix's caches.
+    for exe, extra in programs.values():
+        cold_start(probe_exe, exe, extra)
+
+    starts = {key: [] for key in programs}
     for i in range(args.runs):
-        for key in ("dormero", "floor"):  # A B A B ...
-            w, p, rss = cold_start(probe_exe, exes[key])
+        for key, (exe, extra) in programs.items():  # A B C A B C ...
+            w, p, rss = cold_start(probe_exe, exe, extra)
             starts[key].append((w, p, rss))
             log(f"start {i + 1}/{args.runs} {key}: window {w:.0f} ms, painted {p:.0f} ms, peak {rss} KiB")
 
@@ -252,10 +274,6 @@ def main():
             log(f"countdown {i + 1}/{args.countdowns}: could not arm")
     runs = [r for r in runs if r]
 
-    objdump = shutil.which("x86_64-w64-mingw32-objdump") or "objdump"
-    dlls = {key: imports(objdump, exes[key]) for key in ("dormero", "floor")}
-    foreign = [d for d in dlls["dormero"] if d not in SYSTEM_DLLS and not d.startswith(SYSTEM_DLL_PREFIXES)]
-
     def col(key, index, scale=1.0):
         return median([s[index] * scale if s[index] is not None and s[index] >= 0 else None for s in starts[key]])
 
@@ -267,18 +285,24 @@ def main():
     row("cold start: window exists", col("dormero", 0), col("floor", 0), "ms", "<= 1.3x")
     row("cold start: first paint", col("dormero", 1), col("floor", 1), "ms", "<= 1.3x")
     row("peak resident memory (VmHWM)", col("dormero", 2, 1 / 1024), col("floor", 2, 1 / 1024), "MiB", "<= 1.3x")
+    # Against the floor that loads the same DLLs.
+    row("first paint vs floor+Dormero's DLLs", col("dormero", 1), col("floor+dlls", 1), "ms")
+    row("memory vs floor+Dormero's DLLs", col("dormero", 2, 1 / 1024), col("floor+dlls", 2, 1 / 1024), "MiB")
     cpu = median([r["cpu_per_s"] for r in runs])
     fcpu = median([r["floor_cpu_per_s"] for r in runs])
     row("CPU over 60 s, armed and hidden", cpu * 60, fcpu * 60, "ms")
     row("CPU per tick (1 s)", cpu, fcpu, "ms", "<= 1 ms")
     size = os.path.getsize(exes["dormero"]) / 1024
-    row("size of the exe", size, os.path.getsize(exes["floor"]) / 1024, "KiB")
+    row("size of the exe" + (" (stripped)" if strip else ""), size, os.path.getsize(exes["floor"]) / 1024, "KiB")
+    row("size of the exe as built", os.path.getsize(os.path.join(args.build, "Dormero.exe")) / 1024,
+        os.path.getsize(os.path.join(args.build, "dormero_floor.exe")) / 1024, "KiB")
     row("DLLs imported (all system DLLs)", len(dlls["dormero"]), len(dlls["floor"]), "count",
         "none foreign" if not foreign else "FOREIGN: " + ", ".join(foreign))
     delays = [r["delay_ms"] for r in runs if r["delay_ms"] is not None]
     if delays:
-        print(f"| {'fire delay: median / max':<34} | {median(delays):>10.1f} | {max(delays):>10.1f} | {'':>6} | "
-              f"{'ms':<8} | < 1000 (one tick); {len(delays)} of {len(runs)} fired")
+        print(f"| {'fire delay (test copy): median':<34} | {median(delays):>10.1f} | {'':>10} | {'':>6} | {'ms':<8} | "
+              f"< 1000 (one tick); {len(delays)} of {len(runs)} fired")
+        print(f"| {'fire delay: min / max':<34} | {min(delays):>10.1f} | {max(delays):>10.1f} | {'':>6} | {'ms':<8} |")
     print()
     print("imports of Dormero.exe: " + ", ".join(dlls["dormero"]))
     return 0 if not foreign else 1

@@ -1,6 +1,7 @@
 // The floor of the benchmark: what any program with one main window of the same
 // class and a one-second timer costs under the same Wine, built with the same
-// toolchain and flags. It does nothing else.
+// toolchain and flags. It does nothing else; DLL names given as arguments are
+// loaded first, so that the benchmark can tell what loading them costs.
 #include <windows.h>
 
 namespace {
@@ -19,9 +20,35 @@ LRESULT CALLBACK FloorProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
+// The words after the program's own (quoted or not) name; DLL names hold no blanks.
+// Split by hand, since the usual splitter would bring in a DLL of its own.
+void LoadNamedDlls(const wchar_t* line) {
+    const wchar_t* p = line;
+    if (*p == L'"') {
+        for (++p; *p && *p != L'"'; ++p) {
+        }
+        if (*p) ++p;
+    } else {
+        while (*p && *p != L' ' && *p != L'\t') ++p;
+    }
+    wchar_t word[MAX_PATH];
+    int length = 0;
+    for (;; ++p) {
+        if (*p == L' ' || *p == L'\t' || *p == 0) {
+            word[length] = 0;
+            if (length > 0) LoadLibraryW(word);
+            length = 0;
+            if (*p == 0) break;
+        } else if (length + 1 < MAX_PATH) {
+            word[length++] = *p;
+        }
+    }
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+    LoadNamedDlls(GetCommandLineW());
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = FloorProc;

@@ -97,7 +97,7 @@ stop_screen() {
 # A virtual screen when none is set, and one Wine prefix for this run.
 start_wine() {
   export WINEDEBUG=-all
-  export WINEPREFIX="$BUILD/wineprefix"
+  export WINEPREFIX="${DORMERO_WINEPREFIX:-$BUILD/wineprefix}"
   export WINEDLLOVERRIDES="mscoree,mshtml="
   if [ -z "${DISPLAY:-}" ]; then
     local n
