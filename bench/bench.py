@@ -12,7 +12,8 @@ prepares Wine first; the environment (WINEPREFIX, DISPLAY, ...) comes from there
                countdown, armed through its window and hidden; the floor runs beside
                it over the same span
   fire delay   the first power request in the test copy's journal minus the moment
-               the countdown was due (the click on "Start Task" plus its length)
+               the countdown was due (the click on "Start Task" plus its length); also
+               against the moment the journal shows it armed, and how long the click took
   size         the executables and the DLLs they import (objdump -p)
 
 A and B runs alternate. Linux /proc supplies memory and CPU time.
@@ -192,19 +193,33 @@ def countdown_run(probe_exe, test_exe, floor_exe, minutes):
     floor.finish()
     armed.say("60")
     ended = armed.finish().get("ended") == "1"
-    delay = None
+    delay = after_arming = None
+    armed_at = None
+
+    def ms_after(stamp, moment):
+        return ((seconds_of_day(stamp) - moment + 43200) % 86400 - 43200) * 1000.0
+
     if os.path.exists(journal):
         with open(journal, encoding="utf-8", errors="replace") as f:
             for line in f:
                 parts = line.split(" ", 1)
-                if len(parts) == 2 and not parts[1].startswith("SetThreadExecutionState"):
-                    delay = ((seconds_of_day(parts[0]) - due + 43200) % 86400 - 43200) * 1000.0
-                    break
+                if len(parts) != 2:
+                    continue
+                if parts[1].startswith("SetThreadExecutionState"):
+                    # Written while "Start Task" arms the countdown.
+                    armed_at = armed_at or seconds_of_day(parts[0])
+                    continue
+                delay = ms_after(parts[0], due)
+                if armed_at is not None:
+                    after_arming = ms_after(parts[0], armed_at + minutes * 60)
+                break
     return {
         "cpu_per_s": (c1 - c0) / elapsed,
         "floor_cpu_per_s": (f1 - f0) / elapsed,
         "span": elapsed,
         "delay_ms": delay,
+        "after_arming_ms": after_arming,
+        "click_ms": ms_after(info["clicked"], seconds_of_day(info["click"])),
         "ended": ended,
     }
 
@@ -269,7 +284,9 @@ def main():
         runs.append(r)
         if r:
             log(f"countdown {i + 1}/{args.countdowns}: cpu {r['cpu_per_s']:.3f} ms/s (floor "
-                f"{r['floor_cpu_per_s']:.3f}), fire delay {r['delay_ms']} ms, ended {r['ended']}")
+                f"{r['floor_cpu_per_s']:.3f}), fire delay {r['delay_ms']:.0f} ms after click + length, "
+                f"{r['after_arming_ms']:.0f} ms after arming + length, the click took {r['click_ms']:.0f} ms, "
+                f"ended {r['ended']}")
         else:
             log(f"countdown {i + 1}/{args.countdowns}: could not arm")
     runs = [r for r in runs if r]
@@ -303,6 +320,10 @@ def main():
         print(f"| {'fire delay (test copy): median':<34} | {median(delays):>10.1f} | {'':>10} | {'':>6} | {'ms':<8} | "
               f"< 1000 (one tick); {len(delays)} of {len(runs)} fired")
         print(f"| {'fire delay: min / max':<34} | {min(delays):>10.1f} | {max(delays):>10.1f} | {'':>6} | {'ms':<8} |")
+        print(f"| {'  from arming (journal): median':<34} | {median([r['after_arming_ms'] for r in runs]):>10.1f} | "
+              f"{'':>10} | {'':>6} | {'ms':<8} |")
+        print(f"| {'  the click on Start Task: median':<34} | {median([r['click_ms'] for r in runs]):>10.1f} | "
+              f"{'':>10} | {'':>6} | {'ms':<8} |")
     print()
     print("imports of Dormero.exe: " + ", ".join(dlls["dormero"]))
     return 0 if not foreign else 1
