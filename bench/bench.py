@@ -52,6 +52,7 @@ def winpath(path):
 def unix_pid(exe_name):
     """The Linux process of a running Windows program, by the name in its command line."""
     want = exe_name.lower()
+    found = []  # (start time, pid): the newest wins over one still ending
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
             continue
@@ -61,13 +62,23 @@ def unix_pid(exe_name):
         except OSError:
             continue
         if re.split(r"[\\/]", argv0)[-1].lower() == want:
-            return int(entry)
-    return None
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+                if fields[0] != "Z":
+                    found.append((int(fields[19]), int(entry)))
+            except OSError:
+                continue
+    return max(found)[1] if found else None
 
 
 def cpu_ms(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
+    """User + system time so far; None once the process is gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except (OSError, TypeError):
+        return None
     return (int(fields[11]) + int(fields[12])) * 1000.0 / CLK_TCK  # utime + stime
 
 
@@ -213,9 +224,12 @@ def countdown_run(probe_exe, test_exe, floor_exe, minutes):
                 if armed_at is not None:
                     after_arming = ms_after(parts[0], armed_at + minutes * 60)
                 break
+    def per_s(a, b):
+        return (b - a) / elapsed if a is not None and b is not None else None
+
     return {
-        "cpu_per_s": (c1 - c0) / elapsed,
-        "floor_cpu_per_s": (f1 - f0) / elapsed,
+        "cpu_per_s": per_s(c0, c1),
+        "floor_cpu_per_s": per_s(f0, f1),
         "span": elapsed,
         "delay_ms": delay,
         "after_arming_ms": after_arming,
@@ -283,10 +297,8 @@ def main():
         r = countdown_run(probe_exe, exes["test"], exes["floor"], args.minutes)
         runs.append(r)
         if r:
-            log(f"countdown {i + 1}/{args.countdowns}: cpu {r['cpu_per_s']:.3f} ms/s (floor "
-                f"{r['floor_cpu_per_s']:.3f}), fire delay {r['delay_ms']:.0f} ms after click + length, "
-                f"{r['after_arming_ms']:.0f} ms after arming + length, the click took {r['click_ms']:.0f} ms, "
-                f"ended {r['ended']}")
+            log(f"countdown {i + 1}/{args.countdowns}: " + ", ".join(f"{k} {v:.3f}" if isinstance(v, float) else
+                                                                      f"{k} {v}" for k, v in r.items()))
         else:
             log(f"countdown {i + 1}/{args.countdowns}: could not arm")
     runs = [r for r in runs if r]
