@@ -8,7 +8,8 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 
 APT_PACKAGES=(cmake ninja-build g++ googletest nlohmann-json3-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-  wine64 wine xvfb x11-utils imagemagick xdotool python3 openssl)
+  wine64 wine xvfb x11-utils imagemagick xdotool python3 openssl
+  clang libclang-rt-dev)
 
 log() { printf '==> %s\n' "$*" >&2; }
 
@@ -49,6 +50,37 @@ build_sanitized() {
   cmake --build "$BUILD/sanitize" -j "$JOBS"
 }
 
+# The fuzz targets of tests/fuzz: clang with libFuzzer and the sanitizers, in a
+# build folder of its own so that the g++ builds stay as they are.
+build_fuzz() {
+  log "fuzz targets (clang, libFuzzer)"
+  CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD/fuzz" -G Ninja "${LAUNCHER[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DDORMERO_FUZZ=ON >/dev/null
+  cmake --build "$BUILD/fuzz" -j "$JOBS"
+}
+
+# Runs every fuzz target over a copy of its seed corpus for a few seconds
+# (FUZZ_SECONDS); a finding (crash, sanitizer report, leak) fails it.
+fuzz_smoke() {
+  local seconds=${FUZZ_SECONDS:-5} status=0 target name work
+  work=$(mktemp -d)
+  for target in "$BUILD"/fuzz/*_fuzz; do
+    [ -x "$target" ] || continue
+    name=$(basename "$target" _fuzz)
+    mkdir -p "$work/$name"
+    cp "$ROOT/tests/fuzz/corpus/$name/"* "$work/$name/" 2>/dev/null || true
+    log "fuzz $name (${seconds}s)"
+    if ! (cd "$work" && "$target" -max_total_time="$seconds" -seed=1 -print_final_stats=0 \
+        -artifact_prefix="$work/$name-" "$work/$name" >"$work/$name.log" 2>&1); then
+      tail -n 40 "$work/$name.log" >&2
+      log "fuzz target $name found a fault; the input is in $work"
+      status=1
+    fi
+  done
+  [ $status -eq 0 ] && rm -rf "$work"
+  return $status
+}
+
 build_windows() {
   log "windows build (MinGW-w64)"
   cmake -S "$ROOT" -B "$BUILD/windows" -G Ninja "${LAUNCHER[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -65,7 +97,7 @@ stop_screen() {
 # A virtual screen when none is set, and one Wine prefix for this run.
 start_wine() {
   export WINEDEBUG=-all
-  export WINEPREFIX="$BUILD/wineprefix"
+  export WINEPREFIX="${DORMERO_WINEPREFIX:-$BUILD/wineprefix}"
   export WINEDLLOVERRIDES="mscoree,mshtml="
   if [ -z "${DISPLAY:-}" ]; then
     local n

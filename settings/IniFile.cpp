@@ -64,9 +64,10 @@ bool TryParseInt(std::wstring_view text, int& value) {
         if (negative ? -n < INT_MIN : n > INT_MAX) return false;
         value = static_cast<int>(negative ? -n : n);
     } else {
-        // Hexadecimal spells the 32 bits, so $FFFFFFFF is -1.
-        int32_t bits = static_cast<int32_t>(static_cast<uint32_t>(n));
-        value = negative ? -bits : bits;
+        // Hexadecimal spells the 32 bits, so $FFFFFFFF is -1; the sign is applied
+        // to those bits, so that -0x80000000 is the lowest int, not an overflow.
+        uint32_t bits = static_cast<uint32_t>(n);
+        value = static_cast<int32_t>(negative ? 0u - bits : bits);
     }
     return true;
 }

@@ -69,6 +69,8 @@ TEST(IniFile, NumbersAndBooleans) {
         {L"2147483648", 77, true}, {L"abc", 77, true},       {L"1.5", 77, true},
         {L"", 77, true},           {L"12abc", 77, true},     {L"-", 77, true},
         {L"true", 77, true},       {L"0x", 77, true},
+        // A sign before hexadecimal applies to its 32 bits.
+        {L"-0x80000000", INT32_MIN, true}, {L"-$FFFFFFFF", 1, true}, {L"-0x7FFFFFFF", -2147483647, true},
     };
     for (const auto& c : cases) {
         TIniFile ini;

@@ -1,0 +1,21 @@
+// The services' JSON answers: the lenient reading of any object and each of its
+// values, nested ones included.
+#include "online/OnlineJson.h"
+#include "tests/fuzz/FuzzInput.h"
+
+namespace {
+
+void Walk(const nlohmann::json& value, int depth) {
+    (void)JsonAsInt(value);
+    (void)JsonAsText(value);
+    if (depth > 64 || !value.is_structured()) return;
+    for (const auto& item : value) Walk(item, depth + 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    auto parsed = ParseJsonObject(FuzzUtf8Text(data, size));
+    if (parsed) Walk(*parsed, 0);
+    return 0;
+}
