@@ -611,9 +611,14 @@ void TFrmASMain::ShowTaskInfo() {
     TFormatSettings fs = FDeps.Os->Formats();
     TLocaleFormatters fmt{[fs](TDateTime t) { return FormatWithPicture(fs.LongTimeFormat, t, fs); },
                           [fs](TDateTime d) { return FormatWithPicture(fs.ShortDateFormat, d, fs); }};
-    FStatusRuns = ComposeStatusLine(in, FDeps.Lang, fmt, FStatusRuns);
-    lblShutinfo->Clear();
-    for (const auto& run : FStatusRuns) lblShutinfo->AddText(run.Text, L"", run.Style, -1, false, false);
+    // The tick calls this every second: only a line that changed is laid out and drawn again.
+    std::vector<TTextRun> runs = ComposeStatusLine(in, FDeps.Lang, fmt, FStatusRuns);
+    bool lineChanged = runs != FStatusRuns || lblShutinfo->Runs().size() != runs.size();
+    FStatusRuns = std::move(runs);
+    if (lineChanged) {
+        lblShutinfo->Clear();
+        for (const auto& run : FStatusRuns) lblShutinfo->AddText(run.Text, L"", run.Style, -1, false, false);
+    }
 
     std::wstring fromNow = Lang(L"Translation", L"FrmASMain.ckfromnow.caption", L"From now");
     if (in.Kind == stFromnow) {
@@ -621,8 +626,9 @@ void TFrmASMain::ShowTaskInfo() {
     } else {
         ckfromnow->SetCaption(fromNow);
     }
-    btnstart->SetSkinSet({.Graph = Config.started ? skTimeDark : skTime});
-    RePaintForm();
+    const int picture = Config.started ? skTimeDark : skTime;
+    if (btnstart->SkinSet().Graph != picture) btnstart->SetSkinSet({.Graph = picture});
+    if (lineChanged) QorPanel1->Repaint();
 }
 
 std::wstring TFrmASMain::GetTrayHint() {
