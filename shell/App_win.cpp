@@ -14,6 +14,7 @@
 #include "shell/Entry.h"
 #include "shell/FrmASMain.h"
 #include "shell/MainWindowOs_win.h"
+#include "shell/SupportWiring_win.h"
 #include "system/OsFacts.h"
 #include "system/TextUtil.h"
 #include "tray/TrayIcon.h"
@@ -132,7 +133,10 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         // The window exists under its fixed class before anything can post to it.
         os.SetWindow(host.Realise(form, kMainWindowClass));
         ReadVersionInfo(ModuleFileName(), form.Config.AppInfo);
+        // Without a factory of embedded browsers the support pages open in the user's browser.
+        TSupportWiring support(form, host, TWebViewFactory{});
         form.FormCreate();
+        support.InitSupport();
         if (!form.NeedHide) form.ShowMainWindow();
 
         MSG msg;
