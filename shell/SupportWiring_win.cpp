@@ -37,6 +37,10 @@ void TSupportWiring::InitSupport() {
     seams.Threads = SystemWorkers();
     seams.Os = FOs.get();
     seams.Upload = {std::make_shared<TWinUploadHttp>(), FHandOver, SystemWorkers()};
+    const TReminderEnv look = FForm.ReminderEnv();
+    seams.SkinManager = look.SkinManager;
+    seams.ColorManager = look.ColorManager;
+    seams.CaptionHintManager = look.CaptionHintManager;
     FSupport = TFrmOrvaSupport::InitOrvaSupport(FForm.Config.SetupGUID, kSupportProductId, FForm.Config.Setupver,
                                                 false, SupportServiceUrl(ServiceHosts()), std::move(seams));
 }

@@ -136,6 +136,9 @@ void TFrmOrvaSupport::ShowForm() {
 // ---- The support window -------------------------------------------------------------
 
 TOrvaSupportForm::TOrvaSupportForm(TFrmOrvaSupport& support) : TQorStdForm(L"OrvaSupportForm"), info(support) {
+    SkinManager = info.Seams().SkinManager;
+    ColorManager = info.Seams().ColorManager;
+    CaptionHintManager = info.Seams().CaptionHintManager;
     SetCaption(L"Support Center");
     CaptionSet.Font = TFont{L"Tahoma", 9, DEFAULT_FONT_CHARSET, clWhite, fsBold};
     CaptionSet.Height = 30;
@@ -156,10 +159,11 @@ TOrvaSupportForm::TOrvaSupportForm(TFrmOrvaSupport& support) : TQorStdForm(L"Orv
 TOrvaSupportForm::~TOrvaSupportForm() { FormDestroy(); }
 
 void TOrvaSupportForm::FormCreate() {
+    // Placed when its window is made: a hidden start has no main window to centre over.
+    if (!Os().MainWindowShownAtStart()) Position = TQorPosition::ScreenCenter;
     Os().Realise(*this);
     Os().SetIEEmulation();
     FOsVer = Os().OSVersionText();
-    if (!Os().MainWindowShownAtStart()) Position = TQorPosition::ScreenCenter;
     FWebView = Os().CreateWebView(*this, *this);
 }
 

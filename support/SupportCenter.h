@@ -118,6 +118,10 @@ struct TSupportSeams {
     std::shared_ptr<IWorkerStarter> Threads;  // standard threads when null
     ISupportOs* Os = nullptr;
     TUploadThread::TSeams Upload;
+    // The main window's look, for the support window's frame.
+    TQorSkinManager* SkinManager = nullptr;
+    TQorColorManager* ColorManager = nullptr;
+    TQorCaptionHintManager* CaptionHintManager = nullptr;
 };
 
 class TFrmOrvaSupport {

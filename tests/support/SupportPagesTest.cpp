@@ -87,7 +87,8 @@ TEST(SupportPages, CallbackScripts) {
     EXPECT_EQ(UploadCallbackScript(L"f.zip", kUploadFailureAnswer),
               L"uploadCallback(\"f.zip\", \"%7B%22err%22%3A%22upload+failure%22%7D\")");
     // A name can never end the script's string early.
-    EXPECT_EQ(UploadBeginScript(L"C:\\x\\a\u2028b\\c\".png"), L"uploadBegain(\"a\\u2028b\\\\c\\\".png\", \".png\")");
+    EXPECT_EQ(UploadBeginScript(L"C:\\x\\a\u2028b\".png"), L"uploadBegain(\"a\\u2028b\\\".png\", \".png\")");
+    EXPECT_EQ(JsStringText(L"a\\b\n"), L"a\\\\b\\u000a");
 }
 
 TEST(SupportPages, ContentTypeByExtension) {
