@@ -31,9 +31,8 @@ bool IsValidServiceBase(std::wstring_view base);
 
 // Applies the lines of an override file to `hosts`: "[Services]" (optional),
 // "Host=" for every service, then "Update=", "News=", "InstallRecord=", "Feedback=",
-// "Support=" for one;
-// ";" and "#" start comments. Names are case-insensitive; a value that is not a
-// valid base is ignored, so the default stays.
+// "Support=" for one; ";" and "#" start comments. Names are case-insensitive; a
+// value that is not a valid base is ignored, so the default stays.
 TServiceHosts ApplyServiceOverrides(std::wstring_view text, TServiceHosts hosts = {});
 
 std::wstring UpdateServiceUrl(const TServiceHosts& hosts);

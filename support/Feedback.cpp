@@ -194,6 +194,8 @@ void TFrmFeedback::ShowThanks(bool answered) {
                              Text(L"notsent", L"Your feedback could not be sent. Please try again later."));
     }
     Close();
+    // The sender's call arrives as a sent message, which does not wake the modal loop by itself.
+    Post(0);
 }
 
 void TFrmFeedback::btncancelClick() { Close(); }
