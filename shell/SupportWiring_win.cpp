@@ -71,7 +71,6 @@ void TSupportWiring::ShowFeedback() {
         env.Lang = look.Lang;
         env.LangFont = look.LangFont;
         env.SkinManager = look.SkinManager;
-        env.ColorManager = look.ColorManager;
         env.CaptionHintManager = look.CaptionHintManager;
         env.ShowMessage = [this](TMsgDlgType type, const std::wstring& text) {
             HWND owner = FFeedback ? FHost.WindowOf(*FFeedback) : nullptr;

@@ -75,7 +75,7 @@ void TFeedbackThread::Execute() {
 
 TFrmFeedback::TFrmFeedback(TFeedbackEnv env) : TQorDDForm(L"FrmFeedback"), FEnv(std::move(env)) {
     SkinManager = FEnv.SkinManager;
-    ColorManager = FEnv.ColorManager;
+    ColorManager = &FLightColors;
     CaptionHintManager = FEnv.CaptionHintManager;
     FormBtns = fbClose;
     ClientWidth = 359;

@@ -78,7 +78,6 @@ struct TFeedbackEnv {
     TLangLookup Lang;  // unset: the English defaults
     TFont LangFont;    // face name, charset and size of the active language
     TQorSkinManager* SkinManager = nullptr;
-    TQorColorManager* ColorManager = nullptr;
     TQorCaptionHintManager* CaptionHintManager = nullptr;
     // The platform's standard message box with its standard caption and OK.
     std::function<void(TMsgDlgType type, const std::wstring& text)> ShowMessage;
@@ -131,5 +130,7 @@ public:
 private:
     std::wstring Text(const std::wstring& key, const std::wstring& def) const;
     TFeedbackEnv FEnv;
+    // The window stands on a white panel in both themes: its edits and frame keep the light colours.
+    TQorColorManager FLightColors;
     std::shared_ptr<int> FAlive = std::make_shared<int>(0);
 };

@@ -283,7 +283,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     form.Show();
     TFeedbackEnv feedbackEnv;
     feedbackEnv.SkinManager = &skins;
-    feedbackEnv.ColorManager = &colors;
     feedbackEnv.CaptionHintManager = &hints;
     feedbackEnv.ShowMessage = [](TMsgDlgType type, const std::wstring& text) { ShowStandardMessage(nullptr, type, text); };
     TFrmFeedback feedbackForm(feedbackEnv);
