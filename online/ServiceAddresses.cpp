@@ -53,7 +53,7 @@ bool IsValidServiceBase(std::wstring_view base) {
 
 TServiceHosts ApplyServiceOverrides(std::wstring_view text, TServiceHosts hosts) {
     if (!text.empty() && text.front() == 0xFEFF) text.remove_prefix(1);
-    std::wstring all, update, news, install;
+    std::wstring all, update, news, install, feedback, support;
     bool inServices = true;  // lines before any section count
     for (std::wstring_view raw : Lines(text)) {
         std::wstring line = Trim(raw);
@@ -72,6 +72,8 @@ TServiceHosts ApplyServiceOverrides(std::wstring_view text, TServiceHosts hosts)
         else if (SameText(name, L"Update")) update = value;
         else if (SameText(name, L"News")) news = value;
         else if (SameText(name, L"InstallRecord")) install = value;
+        else if (SameText(name, L"Feedback")) feedback = value;
+        else if (SameText(name, L"Support")) support = value;
     }
     auto pick = [&](std::wstring& target, const std::wstring& own) {
         if (!own.empty()) target = own;
@@ -80,6 +82,8 @@ TServiceHosts ApplyServiceOverrides(std::wstring_view text, TServiceHosts hosts)
     pick(hosts.Update, update);
     pick(hosts.News, news);
     pick(hosts.InstallRecord, install);
+    pick(hosts.Feedback, feedback);
+    pick(hosts.Support, support);
     return hosts;
 }
 
@@ -94,4 +98,12 @@ std::wstring NewsServiceUrl(const TServiceHosts& hosts, int pid) {
 
 std::wstring InstallRecordServiceUrl(const TServiceHosts& hosts) {
     return WithoutTrailingSlashes(hosts.InstallRecord) + L"/index.php?r=install-record/add-record";
+}
+
+std::wstring FeedbackServiceUrl(const TServiceHosts& hosts) {
+    return WithoutTrailingSlashes(hosts.Feedback) + L"/index.php?to=add";
+}
+
+std::wstring SupportServiceUrl(const TServiceHosts& hosts) {
+    return WithoutTrailingSlashes(hosts.Support) + L"/talvane_feedback/index.php";
 }

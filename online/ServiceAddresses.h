@@ -14,11 +14,15 @@ inline constexpr wchar_t kServiceFileName[] = L"services.ini";
 inline constexpr int kUpdateProductId = 11;
 inline constexpr int kInstallProductId = 12;
 inline constexpr int kNewsProductId = 13;
+inline constexpr int kFeedbackProductId = 14;
+inline constexpr int kSupportProductId = 12;
 
 struct TServiceHosts {
     std::wstring Update = kDefaultServiceBase;
     std::wstring News = kDefaultServiceBase;
     std::wstring InstallRecord = kDefaultServiceBase;
+    std::wstring Feedback = kDefaultServiceBase;
+    std::wstring Support = kDefaultServiceBase;
 };
 
 // "http://" or "https://", a host without credentials or blanks, an optional port
@@ -26,14 +30,17 @@ struct TServiceHosts {
 bool IsValidServiceBase(std::wstring_view base);
 
 // Applies the lines of an override file to `hosts`: "[Services]" (optional),
-// "Host=" for every service, then "Update=", "News=", "InstallRecord=" for one;
-// ";" and "#" start comments. Names are case-insensitive; a value that is not a
-// valid base is ignored, so the default stays.
+// "Host=" for every service, then "Update=", "News=", "InstallRecord=", "Feedback=",
+// "Support=" for one; ";" and "#" start comments. Names are case-insensitive; a
+// value that is not a valid base is ignored, so the default stays.
 TServiceHosts ApplyServiceOverrides(std::wstring_view text, TServiceHosts hosts = {});
 
 std::wstring UpdateServiceUrl(const TServiceHosts& hosts);
 std::wstring NewsServiceUrl(const TServiceHosts& hosts, int pid);
 std::wstring InstallRecordServiceUrl(const TServiceHosts& hosts);
+std::wstring FeedbackServiceUrl(const TServiceHosts& hosts);
+// The support site's one page; every page and call adds "?to=...".
+std::wstring SupportServiceUrl(const TServiceHosts& hosts);
 
 #ifdef _WIN32
 // The addresses for this process: the defaults with "services.ini" beside the

@@ -16,7 +16,9 @@
 #include "shell/FrmShowFuture.h"
 #include "shell/FrmASMain.h"
 #include "shell/MainWindowOs_win.h"
+#include "online/WebView.h"
 #include "shell/OnlineWiring_win.h"
+#include "shell/SupportWiring_win.h"
 #include "system/OsFacts.h"
 #include "system/TextUtil.h"
 #include "tray/TrayIcon.h"
@@ -151,8 +153,11 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         // The window exists under its fixed class before anything can post to it.
         os.SetWindow(host.Realise(form, kMainWindowClass));
         ReadVersionInfo(ModuleFileName(), form.Config.AppInfo);
+        // Where the embedded browser cannot be made, the support pages open in the user's browser.
+        TSupportWiring support(form, host, TWebViewFactory{&CreateWebView});
         form.FormCreate();
         std::unique_ptr<TOnlineWiring> online = WireOnlineServices(form, host);
+        support.InitSupport();
         if (!form.NeedHide) form.ShowMainWindow();
 
         MSG msg;

@@ -28,3 +28,7 @@ shoot dark-2x dark --scale 2
 shoot light-msgbox light --msgbox
 shoot dark-msgbox dark --msgbox
 shoot dark-menu dark --menu
+shoot light-feedback light --feedback
+shoot dark-feedback dark --feedback
+shoot light-support light --support
+shoot dark-support dark --support

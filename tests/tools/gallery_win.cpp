@@ -1,10 +1,12 @@
 // The kit gallery (not shipped): every control kind on one form, in the light
 // or the dark theme, so that the look can be checked on screenshots.
 //
-//   dormero_gallery.exe [light|dark] [--scale 2] [--msgbox] [--menu]
+//   dormero_gallery.exe [light|dark] [--scale 2] [--msgbox] [--menu] [--feedback] [--support]
 //
 // --scale tells the window its screen has that many times 96 DPI (the same path
-// WM_DPICHANGED takes); --msgbox opens a Yes/No box, --menu the frame's menu.
+// WM_DPICHANGED takes); --msgbox opens a Yes/No box, --menu the frame's menu,
+// --feedback the feedback form, --support the support center (its page drawn
+// by a stand-in, as there is no HTML engine under Wine).
 
 #include <windows.h>
 
@@ -12,6 +14,7 @@
 
 #include "QorUI/QorForms.h"
 #include "QorUI/win32/QorHost_win.h"
+#include "support/SupportOs_win.h"
 
 namespace {
 
@@ -226,16 +229,39 @@ private:
     bool FDark;
 };
 
+// Stands in for the embedded browser: a child window that names the page it shows.
+class TPageStandIn : public IWebView {
+public:
+    explicit TPageStandIn(HWND parent)
+        : FWnd(CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, 0, 0, 10, 10,
+                               parent, nullptr, GetModuleHandleW(nullptr), nullptr)) {}
+    ~TPageStandIn() override { DestroyWindow(FWnd); }
+    bool Navigate(const std::wstring& url) override {
+        SetWindowTextW(FWnd, (L"The support site: " + url).c_str());
+        return true;
+    }
+    void Stop() override {}
+    bool RunScript(const std::wstring&) override { return true; }
+    void SetBounds(int left, int top, int width, int height) override {
+        MoveWindow(FWnd, left, top, width, height, TRUE);
+    }
+
+private:
+    HWND FWnd;
+};
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    bool dark = false, msgbox = false, menu = false;
+    bool dark = false, msgbox = false, menu = false, feedback = false, supportCenter = false;
     int scale = 1;
     for (int i = 1; i < __argc; ++i) {
         std::wstring a = __wargv[i];
         if (a == L"dark") dark = true;
         if (a == L"--msgbox") msgbox = true;
         if (a == L"--menu") menu = true;
+        if (a == L"--feedback") feedback = true;
+        if (a == L"--support") supportCenter = true;
         if (a == L"--scale" && i + 1 < __argc) scale = _wtoi(__wargv[++i]);
     }
     TQorWinHost host;
@@ -255,11 +281,31 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
     }
     form.Show();
+    TFeedbackEnv feedbackEnv;
+    feedbackEnv.SkinManager = &skins;
+    feedbackEnv.CaptionHintManager = &hints;
+    feedbackEnv.ShowMessage = [](TMsgDlgType type, const std::wstring& text) { ShowStandardMessage(nullptr, type, text); };
+    TFrmFeedback feedbackForm(feedbackEnv);
+    feedbackForm.pname = L"Dormero";
+    TWinSupportOs supportOs(
+        host, [](HWND parent, IWebViewEvents&) { return std::make_unique<TPageStandIn>(parent); }, true);
+    std::unique_ptr<TFrmOrvaSupport> support;
+    if (supportCenter) {
+        TSupportSeams seams;
+        seams.Os = &supportOs;
+        seams.SkinManager = &skins;
+        seams.ColorManager = &colors;
+        seams.CaptionHintManager = &hints;
+        support = TFrmOrvaSupport::InitOrvaSupport(L"{G}", 12, L"2.0.7.108", false,
+                                                   L"https://online.dormero.app/talvane_feedback/index.php", seams);
+    }
     TQorTimer later(L"later");
     later.SetInterval(800);
     later.OnTimer = [&](TQorComponent*) {
         later.SetEnabled(false);
         if (menu) form.ClickMenuButton(form.Left + 400, form.Top + 40);
+        if (support) support->ShowForm();
+        if (feedback) feedbackForm.ShowModal();
         if (msgbox)
             form.wsmsgbx1.MsgDlg(L"Confirm", L"Are your Sure Cancel Current Task?", TMsgDlgType::mtConfirmation, mbYes | mbNo);
     };

@@ -56,6 +56,8 @@ class Handler(BaseHTTPRequestHandler):
         }
         with LOCK:
             POSTS.append(record)
+        if "to=upload-file" in self.path:
+            return self.send_body(200, json.dumps(describe_multipart(record)).encode(), "application/json")
         if self.path.startswith("/status/500"):
             self.send_body(500, b"posted but broken")
         else:
@@ -105,6 +107,32 @@ class Handler(BaseHTTPRequestHandler):
             self.end_headers()
             return
         self.send_body(404, b"not found")
+
+
+def describe_multipart(record):
+    """The parts of a multipart/form-data body: name, file name, content type, size, first bytes."""
+    ctype = record["content_type"]
+    marker = "boundary="
+    if not ctype.startswith("multipart/form-data") or marker not in ctype:
+        return {"error": "not multipart", "content_type": ctype}
+    boundary = ("--" + ctype.split(marker, 1)[1].strip()).encode("latin-1")
+    body = record["body"].encode("latin-1")
+    parts = []
+    for chunk in body.split(boundary)[1:]:
+        if chunk.startswith(b"--"):
+            break
+        head, _, data = chunk[2:-2].partition(b"\r\n\r\n")
+        info = {"size": len(data), "head": data[:16].decode("latin-1")}
+        for line in head.decode("utf-8").split("\r\n"):
+            key, _, value = line.partition(":")
+            if key.lower() == "content-type":
+                info["content_type"] = value.strip()
+            if key.lower() == "content-disposition":
+                for item in value.split(";")[1:]:
+                    k, _, v = item.strip().partition("=")
+                    info[k] = v.strip('"')
+        parts.append(info)
+    return {"parts": parts, "user_agent": record["user_agent"], "note": "a b&c"}
 
 
 def watch_parent(server, parent):

@@ -1,0 +1,89 @@
+#include "shell/SupportWiring_win.h"
+
+#include <cmath>
+
+#include "online/OnlineServices.h"
+#include "online/ServiceAddresses.h"
+#include "system/FileVersion.h"
+
+TSupportWiring::TSupportWiring(TFrmASMain& form, TQorWinHost& host, TWebViewFactory webViews)
+    : FForm(form), FHost(host), FWebViews(std::move(webViews)) {
+    FHandOver = TWindowHandOver::Create();
+    FForm.btnsupports->OnClick = [this](TQorComponent*) { btnsupportsClick(); };
+    FForm.btnsupports->OnAfterDraw = [this](TQorComponent*, TQorCanvas& canvas, const TRect& rect) {
+        btnsupportsAfterDraw(canvas, rect);
+    };
+    // The feedback form comes after the main window's own close handling.
+    FPreviousClose = FForm.OnClose;
+    FForm.OnClose = [this](TQorComponent* sender) {
+        if (FPreviousClose) FPreviousClose(sender);
+        if (FForm.Config.FirstRun) ShowFeedback();
+    };
+}
+
+TSupportWiring::~TSupportWiring() {
+    FForm.OnClose = FPreviousClose;
+    FForm.btnsupports->OnClick = nullptr;
+    FForm.btnsupports->OnAfterDraw = nullptr;
+    if (FHandOver) FHandOver->Close();
+}
+
+void TSupportWiring::InitSupport() {
+    FOs = std::make_unique<TWinSupportOs>(FHost, FWebViews, !FForm.NeedHide);
+    TSupportSeams seams;
+    seams.SupportGetText = SupportGetText;
+    HWND main = FHost.WindowOf(FForm);
+    seams.PostCount = [main](size_t count) { PostMessageW(main, kSupportCountMsg, count, 0); };
+    seams.Threads = SystemWorkers();
+    seams.Os = FOs.get();
+    seams.Upload = {std::make_shared<TWinUploadHttp>(), FHandOver, SystemWorkers()};
+    const TReminderEnv look = FForm.ReminderEnv();
+    seams.SkinManager = look.SkinManager;
+    seams.ColorManager = look.ColorManager;
+    seams.CaptionHintManager = look.CaptionHintManager;
+    FSupport = TFrmOrvaSupport::InitOrvaSupport(FForm.Config.SetupGUID, kSupportProductId, FForm.Config.Setupver,
+                                                false, SupportServiceUrl(ServiceHosts()), std::move(seams));
+}
+
+void TSupportWiring::btnsupportsClick() {
+    if (!FSupport) return;
+    FSupport->ShowForm();
+    FForm.btnsupports->Repaint();
+}
+
+void TSupportWiring::btnsupportsAfterDraw(TQorCanvas& canvas, const TRect& rect) {
+    if (!FSupport || FSupport->GetMessageCount() <= 0) return;
+    const TDotSquare dot = NewsDotSquare(rect.Width(), FForm.Dpi());
+    const double r = dot.Size / 2.0;
+    const double cx = rect.Left + dot.Left + r, cy = rect.Top + dot.Top + r;
+    std::vector<TPointF> circle;
+    for (int i = 0; i < 24; ++i) {
+        const double a = i * 3.14159265358979 / 12;
+        circle.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    canvas.FillPolygons({circle}, RGBHex(0xFF0000), 1.0, false);
+}
+
+void TSupportWiring::ShowFeedback() {
+    if (!FFeedback) {
+        TReminderEnv look = FForm.ReminderEnv();
+        TFeedbackEnv env;
+        env.Lang = look.Lang;
+        env.LangFont = look.LangFont;
+        env.SkinManager = look.SkinManager;
+        env.CaptionHintManager = look.CaptionHintManager;
+        env.ShowMessage = [this](TMsgDlgType type, const std::wstring& text) {
+            HWND owner = FFeedback ? FHost.WindowOf(*FFeedback) : nullptr;
+            if (owner && !IsWindowVisible(owner)) owner = FHost.WindowOf(FForm);
+            ShowStandardMessage(owner, type, text);
+        };
+        env.Url = FeedbackServiceUrl(ServiceHosts());
+        env.Seams = {std::make_shared<TWinFeedbackPoster>(), FHandOver, SystemWorkers()};
+        FFeedback = std::make_unique<TFrmFeedback>(std::move(env));
+        FFeedback->pname = L"Dormero";
+        FFeedback->pid = kFeedbackProductId;
+        FFeedback->uid = FForm.Config.SetupGUID;
+        FFeedback->ver = FormatFileVersion(FForm.Config.AppInfo);
+    }
+    FFeedback->ShowModal();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The main window's side of the feedback form and the support center: the
+// poll at the end of its creation, the support button and its dot, and the
+// feedback form when the first run ends.
+
+#include <memory>
+
+#include "QorUI/win32/QorHost_win.h"
+#include "shell/FrmASMain.h"
+#include "support/SupportOs_win.h"
+
+class TSupportWiring {
+public:
+    // `webViews` makes the support window's embedded browser; without one the
+    // support pages open in the user's browser.
+    TSupportWiring(TFrmASMain& form, TQorWinHost& host, TWebViewFactory webViews);
+    ~TSupportWiring();
+    TSupportWiring(const TSupportWiring&) = delete;
+    TSupportWiring& operator=(const TSupportWiring&) = delete;
+
+    // The last step of the main window's creation: starts the poll.
+    void InitSupport();
+    void btnsupportsClick();
+    void btnsupportsAfterDraw(TQorCanvas& canvas, const TRect& rect);
+    // The feedback form, shown modally; made on the first call.
+    void ShowFeedback();
+
+    TFrmOrvaSupport* Support() const { return FSupport.get(); }
+
+private:
+    TFrmASMain& FForm;
+    TQorWinHost& FHost;
+    TWebViewFactory FWebViews;
+    std::unique_ptr<TWinSupportOs> FOs;
+    std::unique_ptr<TFrmOrvaSupport> FSupport;
+    std::unique_ptr<TFrmFeedback> FFeedback;
+    std::shared_ptr<TWindowHandOver> FHandOver;
+    TNotifyEvent FPreviousClose;
+};

@@ -1,0 +1,170 @@
+#include "support/SupportOs_win.h"
+
+#include <commdlg.h>
+#include <wininet.h>
+
+#include "online/HttpText.h"
+#include "online/IEEmulation.h"
+#include "system/OsFacts.h"
+#include "system/TextUtil.h"
+#include "system/WinHandles.h"
+
+namespace {
+
+struct TInternetTraits {
+    using handle_type = HINTERNET;
+    static HINTERNET invalid() { return nullptr; }
+    static void close(HINTERNET h) { InternetCloseHandle(h); }
+};
+using TInternetHandle = TUniqueHandle<TInternetTraits>;
+
+std::wstring AnsiToWide(std::string_view bytes) {
+    if (bytes.empty()) return {};
+    int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring text(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
+    return text;
+}
+
+// "|*.png;*.jpg|" as the dialog's double-zero-ended list of description and pattern.
+std::wstring DialogFilter(const std::wstring& filter) {
+    std::wstring list;
+    for (wchar_t c : filter) list += c == L'|' ? L'\0' : c;
+    list.push_back(L'\0');
+    list.push_back(L'\0');
+    return list;
+}
+
+}  // namespace
+
+std::wstring SupportGetText(const std::wstring& url) {
+    TInternetHandle root(InternetOpenW(L"", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    if (!root) return {};
+    static const wchar_t kHeaders[] = L"Accept-Charset: utf-8\r\n";
+    TInternetHandle file(InternetOpenUrlW(root.get(), url.c_str(), kHeaders, 23,
+                                          INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0));
+    std::string bytes;
+    char buffer[1025];
+    for (;;) {
+        DWORD read = 0;
+        if (!InternetReadFile(file.get(), buffer, sizeof(buffer), &read)) return {};
+        if (read == 0) break;
+        bytes.append(buffer, read);
+    }
+    return AnsiToWide(UpToFirstZero(bytes));
+}
+
+bool TWinFeedbackPoster::Post(const std::wstring& url, const std::vector<std::wstring>& fields) {
+    const std::wstring target = IsWin7OrLater() ? url : DowngradeHttps(url);
+    THttpResponse r = HttpExchange(L"POST", target, EncodeFormFields(fields), THttpOptions{});
+    return r.Ok && r.Status >= 200 && r.Status < 300;
+}
+
+bool TWinUploadHttp::PostMultipart(const std::wstring& url, const std::string& contentType, const std::string& body,
+                                   std::string& answer) {
+    THttpOptions options;
+    options.UserAgent = kUploadUserAgent;
+    options.ResponseTimeoutMs = kUploadReadTimeoutMs;
+    options.AcceptCharsetUtf8 = false;
+    options.ContentType = Utf8ToWide(contentType);
+    options.IgnoreUnknownCA = IgnoreUnknownCA;
+    THttpResponse r = HttpExchange(L"POST", url, body, options);
+    answer.clear();
+    if (!r.Ok || r.Status < 200 || r.Status >= 300) return false;
+    answer = std::move(r.Body);
+    return true;
+}
+
+void ShowStandardMessage(HWND owner, TMsgDlgType type, const std::wstring& text) {
+    UINT icon = MB_ICONINFORMATION;
+    const wchar_t* caption = L"Information";
+    switch (type) {
+        case TMsgDlgType::mtError: icon = MB_ICONERROR; caption = L"Error"; break;
+        case TMsgDlgType::mtWarning: icon = MB_ICONWARNING; caption = L"Warning"; break;
+        case TMsgDlgType::mtConfirmation: icon = MB_ICONQUESTION; caption = L"Confirm"; break;
+        default: break;
+    }
+    MessageBoxW(owner, text.c_str(), caption, MB_OK | icon);
+}
+
+TWinSupportOs::TWinSupportOs(TQorWinHost& host, TWebViewFactory webViews, bool mainShownAtStart)
+    : FHost(host), FWebViews(std::move(webViews)), FMainShown(mainShownAtStart) {}
+
+TWinSupportOs::~TWinSupportOs() = default;
+
+void TWinSupportOs::Realise(TQorForm& form) { FSupportWindow = FHost.Realise(form); }
+
+void TWinSupportOs::SetIEEmulation() { ::SetIEEmulation(); }
+
+std::wstring TWinSupportOs::OSVersionText() { return GetOSVersionText(); }
+
+std::unique_ptr<IWebView> TWinSupportOs::CreateWebView(TQorForm& form, IWebViewEvents& events) {
+    HWND hwnd = FHost.Realise(form);
+    if (!hwnd || !FWebViews) return nullptr;
+    std::unique_ptr<IWebView> view = FWebViews(hwnd, events);
+    if (view) {
+        const unsigned dpi = form.Dpi();
+        auto scale = [dpi](int n) { return MulDiv(n, static_cast<int>(dpi), 96); };
+        view->SetBounds(scale(form.BorderWidth), scale(form.CaptionSet.Height), scale(form.ClientWidth),
+                        scale(form.ClientHeight));
+    }
+    return view;
+}
+
+void TWinSupportOs::OpenOutside(const std::wstring& url) { ShellOpen(nullptr, url); }
+
+void TWinSupportOs::BringToFront(TQorForm& form) {
+    if (HWND hwnd = FHost.WindowOf(form)) SetForegroundWindow(hwnd);
+}
+
+uint64_t TWinSupportOs::FileSize(const std::wstring& path) { return GetFileSize64(path); }
+
+void TWinSupportOs::ShowError(const std::wstring& text) { ShowStandardMessage(FSupportWindow, TMsgDlgType::mtError, text); }
+
+std::wstring TWinSupportOs::ChooseFile(TQorForm& owner, const std::wstring& filter) {
+    const std::wstring list = DialogFilter(filter);
+    std::wstring file(32768, L'\0');
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = FHost.WindowOf(owner);
+    ofn.lpstrFilter = list.c_str();
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = static_cast<DWORD>(file.size());
+    ofn.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NONETWORKBUTTON | OFN_ENABLESIZING | OFN_EXPLORER;
+    if (!GetOpenFileNameW(&ofn)) return {};
+    return std::wstring(file.c_str());
+}
+
+void TWinSupportOs::ProcessMessagesFor(unsigned ms) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        const ULONGLONG now = GetTickCount64();
+        if (now >= end) return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+    }
+}
+
+std::wstring TWinSupportOs::CaptureToTempPng() {
+    if (!FCatch) FCatch = std::make_unique<TFrmCatch>();
+    if (FCatch->ShowModal() != 1) return {};
+    wchar_t folder[MAX_PATH + 1] = {};
+    if (!GetTempPathW(MAX_PATH + 1, folder)) return {};
+    wchar_t name[MAX_PATH + 1] = {};
+    if (!GetTempFileNameW(folder, L"orva", 0, name)) return {};
+    const std::wstring path = std::wstring(name) + L".png";
+    if (!SavePictureAsPng(FCatch->NewPng(), path)) return {};
+    return path;
+}
+
+void TWinSupportOs::PostToWindow(TQorForm&, unsigned msg, uintptr_t wParam, intptr_t lParam) {
+    if (HWND hwnd = FSupportWindow) PostMessageW(hwnd, msg, wParam, lParam);
+}
