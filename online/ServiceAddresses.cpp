@@ -53,7 +53,7 @@ bool IsValidServiceBase(std::wstring_view base) {
 
 TServiceHosts ApplyServiceOverrides(std::wstring_view text, TServiceHosts hosts) {
     if (!text.empty() && text.front() == 0xFEFF) text.remove_prefix(1);
-    std::wstring all, update, news, install, feedback, support;
+    std::wstring all, update, news, install, feedback, support, web;
     bool inServices = true;  // lines before any section count
     for (std::wstring_view raw : Lines(text)) {
         std::wstring line = Trim(raw);
@@ -74,6 +74,7 @@ TServiceHosts ApplyServiceOverrides(std::wstring_view text, TServiceHosts hosts)
         else if (SameText(name, L"InstallRecord")) install = value;
         else if (SameText(name, L"Feedback")) feedback = value;
         else if (SameText(name, L"Support")) support = value;
+        else if (SameText(name, L"Web")) web = value;
     }
     auto pick = [&](std::wstring& target, const std::wstring& own) {
         if (!own.empty()) target = own;
@@ -84,6 +85,7 @@ TServiceHosts ApplyServiceOverrides(std::wstring_view text, TServiceHosts hosts)
     pick(hosts.InstallRecord, install);
     pick(hosts.Feedback, feedback);
     pick(hosts.Support, support);
+    if (!web.empty()) hosts.Web = web;
     return hosts;
 }
 
@@ -98,6 +100,10 @@ std::wstring NewsServiceUrl(const TServiceHosts& hosts, int pid) {
 
 std::wstring InstallRecordServiceUrl(const TServiceHosts& hosts) {
     return WithoutTrailingSlashes(hosts.InstallRecord) + L"/index.php?r=install-record/add-record";
+}
+
+std::wstring WebPageUrl(const TServiceHosts& hosts, std::wstring_view path) {
+    return WithoutTrailingSlashes(hosts.Web) + std::wstring(path);
 }
 
 std::wstring FeedbackServiceUrl(const TServiceHosts& hosts) {

@@ -112,7 +112,7 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         deps.RegisterSystemTask = [&taskMessages](TConfig& config, bool on) {
             RegisterSystemTask(on, taskMessages, config.AutoRun);
         };
-        deps.OpenWebPage = [](const std::wstring& path) { ShellOpen(nullptr, kDefaultServiceBase + path); };
+        deps.OpenWebPage = [](const std::wstring& path) { ShellOpen(nullptr, WebPageUrl(ServiceHosts(), path)); };
         deps.ShowAbout = [&mainForm, openPage = deps.OpenWebPage] {
             TAboutLinks links{kSupportEmail, kWebSiteName, openPage,
                               [](const std::wstring& address) { ShellOpen(nullptr, address); }};

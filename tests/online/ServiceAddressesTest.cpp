@@ -68,4 +68,15 @@ TEST(ServiceAddresses, OverrideFile) {
     EXPECT_EQ(UpdateServiceUrl(local), L"http://127.0.0.1:8765/software_update/getinfo.php?p_id=11");
 }
 
+TEST(ServiceAddresses, WebPagesFollowOnlyTheirOwnLine) {
+    EXPECT_EQ(WebPageUrl(TServiceHosts{}, L"/help.html"), L"https://www.dormero.app/help.html");
+    EXPECT_EQ(WebPageUrl(ApplyServiceOverrides(L"Host=http://127.0.0.1:8765"), L"/"), L"https://www.dormero.app/")
+        << "pointing the services at a test server leaves the web site alone";
+    EXPECT_EQ(WebPageUrl(ApplyServiceOverrides(L"Web=https://mirror.example/site/"), L"/eula.html"),
+              L"https://mirror.example/site/eula.html");
+    EXPECT_EQ(WebPageUrl(ApplyServiceOverrides(L"Web=file:///c:/windows/notepad.exe"), L"/"),
+              L"https://www.dormero.app/")
+        << "only web addresses are taken";
+}
+
 }  // namespace
