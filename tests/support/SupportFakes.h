@@ -51,9 +51,10 @@ struct TMessageLog {
 #include "online/WebView.h"
 #include "support/SupportCenter.h"
 
-class TFakeWebView : public IWebView {
+// A page surface that writes what it is asked into the support fakes' log.
+class TLoggingWebView : public IWebView {
 public:
-    explicit TFakeWebView(std::vector<std::wstring>& log) : FLog(log) {}
+    explicit TLoggingWebView(std::vector<std::wstring>& log) : FLog(log) {}
     bool Navigate(const std::wstring& url) override {
         FLog.push_back(L"navigate " + url);
         return true;
@@ -105,7 +106,7 @@ public:
     std::unique_ptr<IWebView> CreateWebView(TQorForm&, IWebViewEvents& events) override {
         Events = &events;
         if (!HasBrowser) return nullptr;
-        return std::make_unique<TFakeWebView>(Log);
+        return std::make_unique<TLoggingWebView>(Log);
     }
     void OpenOutside(const std::wstring& url) override { Log.push_back(L"outside " + url); }
     void BringToFront(TQorForm&) override { Log.push_back(L"front"); }

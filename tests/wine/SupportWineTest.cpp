@@ -99,7 +99,7 @@ class SupportCenterWine : public SupportWine {
 protected:
     std::unique_ptr<TFrmOrvaSupport> Init(const std::wstring& site) {
         Os = std::make_unique<TWinSupportOs>(
-            Host, [this](HWND, IWebViewEvents&) { return std::make_unique<TFakeWebView>(Log); }, true);
+            Host, [this](HWND, IWebViewEvents&) { return std::make_unique<TLoggingWebView>(Log); }, true);
         TSupportSeams seams;
         seams.SupportGetText = SupportGetText;
         seams.PostCount = [this](size_t count) {
