@@ -52,5 +52,7 @@ THttpResponse HttpExchange(const wchar_t* verb, const std::wstring& url, const s
 std::wstring HttpGetText(const std::wstring& url);
 std::wstring HttpPostText(const std::wstring& url, const std::vector<std::wstring>& fields);
 std::wstring WinInetGetText(const std::wstring& url);
+// The whole body of a WinINet GET with those open flags; false on any failure.
+bool WinInetGetBytes(const std::wstring& url, unsigned long flags, std::string& bytes);
 void DebugOut(std::wstring_view format, const std::vector<TFormatArg>& values = {});
 #endif

@@ -5,8 +5,7 @@
 
 #include "online/OnlineServices.h"
 
-void btnNewsAfterDraw(const TNewsInfo& news, TQorCanvas& canvas, const TRect& button, unsigned dpi) {
-    if (news.id == -1) return;
+void DrawUnreadDot(TQorCanvas& canvas, const TRect& button, unsigned dpi) {
     const TDotSquare dot = NewsDotSquare(button.Width(), dpi);
     const double r = dot.Size / 2.0;
     const double cx = button.Left + dot.Left + r, cy = button.Top + dot.Top + r;
@@ -21,4 +20,8 @@ void btnNewsAfterDraw(const TNewsInfo& news, TQorCanvas& canvas, const TRect& bu
     }
     canvas.FillPolygons({circle}, kNewsDotColor, 1.0, false);
     canvas.StrokePolyline(circle, true, kNewsDotColor, 1.0, 1.0);
+}
+
+void btnNewsAfterDraw(const TNewsInfo& news, TQorCanvas& canvas, const TRect& button, unsigned dpi) {
+    if (news.id != -1) DrawUnreadDot(canvas, button, dpi);
 }

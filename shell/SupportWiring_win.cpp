@@ -1,7 +1,7 @@
 #include "shell/SupportWiring_win.h"
 
-#include <cmath>
 
+#include "online/NewsButton.h"
 #include "online/OnlineServices.h"
 #include "online/ServiceAddresses.h"
 #include "system/FileVersion.h"
@@ -52,16 +52,7 @@ void TSupportWiring::btnsupportsClick() {
 }
 
 void TSupportWiring::btnsupportsAfterDraw(TQorCanvas& canvas, const TRect& rect) {
-    if (!FSupport || FSupport->GetMessageCount() <= 0) return;
-    const TDotSquare dot = NewsDotSquare(rect.Width(), FForm.Dpi());
-    const double r = dot.Size / 2.0;
-    const double cx = rect.Left + dot.Left + r, cy = rect.Top + dot.Top + r;
-    std::vector<TPointF> circle;
-    for (int i = 0; i < 24; ++i) {
-        const double a = i * 3.14159265358979 / 12;
-        circle.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
-    }
-    canvas.FillPolygons({circle}, RGBHex(0xFF0000), 1.0, false);
+    if (FSupport && FSupport->GetMessageCount() > 0) DrawUnreadDot(canvas, rect, FForm.Dpi());
 }
 
 void TSupportWiring::ShowFeedback() {

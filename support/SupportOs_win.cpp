@@ -5,26 +5,12 @@
 
 #include "online/HttpText.h"
 #include "online/IEEmulation.h"
+#include "settings/TextCodec.h"
 #include "system/OsFacts.h"
 #include "system/TextUtil.h"
 #include "system/WinHandles.h"
 
 namespace {
-
-struct TInternetTraits {
-    using handle_type = HINTERNET;
-    static HINTERNET invalid() { return nullptr; }
-    static void close(HINTERNET h) { InternetCloseHandle(h); }
-};
-using TInternetHandle = TUniqueHandle<TInternetTraits>;
-
-std::wstring AnsiToWide(std::string_view bytes) {
-    if (bytes.empty()) return {};
-    int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring text(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
-    return text;
-}
 
 // "|*.png;*.jpg|" as the dialog's double-zero-ended list of description and pattern.
 std::wstring DialogFilter(const std::wstring& filter) {
@@ -38,20 +24,10 @@ std::wstring DialogFilter(const std::wstring& filter) {
 }  // namespace
 
 std::wstring SupportGetText(const std::wstring& url) {
-    TInternetHandle root(InternetOpenW(L"", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-    if (!root) return {};
-    static const wchar_t kHeaders[] = L"Accept-Charset: utf-8\r\n";
-    TInternetHandle file(InternetOpenUrlW(root.get(), url.c_str(), kHeaders, 23,
-                                          INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0));
+    // Always asked afresh: a cached answer would hide new replies.
     std::string bytes;
-    char buffer[1025];
-    for (;;) {
-        DWORD read = 0;
-        if (!InternetReadFile(file.get(), buffer, sizeof(buffer), &read)) return {};
-        if (read == 0) break;
-        bytes.append(buffer, read);
-    }
-    return AnsiToWide(UpToFirstZero(bytes));
+    if (!WinInetGetBytes(url, INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, bytes)) return {};
+    return TAnsiCodePageConverter().Decode(UpToFirstZero(bytes));
 }
 
 bool TWinFeedbackPoster::Post(const std::wstring& url, const std::vector<std::wstring>& fields) {
