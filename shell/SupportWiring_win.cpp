@@ -1,6 +1,5 @@
 #include "shell/SupportWiring_win.h"
 
-
 #include "online/NewsButton.h"
 #include "online/OnlineServices.h"
 #include "online/ServiceAddresses.h"
