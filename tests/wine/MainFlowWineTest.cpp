@@ -329,7 +329,8 @@ TEST_F(MainFlow, LanguageChosenFromTheFrameMenuTranslatesTheWindowAtOnce) {
 
     EXPECT_NE(WaitFor(5000, [&] { return FindControl(main, L"Button", L"Ab jetzt"); }), nullptr)
         << "the kind choices speak German";
-    EXPECT_NE(FindControl(main, L"Button", L"Aufgabe starten"), nullptr);
+    // The window is translated control by control; the Start button comes later.
+    EXPECT_NE(WaitFor(5000, [&] { return FindControl(main, L"Button", L"Aufgabe starten"); }), nullptr);
     EXPECT_EQ(FindControl(main, L"Button", L"From now"), nullptr);
 
     // The choice is kept with the settings.
