@@ -10,25 +10,11 @@ namespace {
 
 const std::wstring kFile = L"C:\\Dormero\\config.ini";
 
-struct TFuzzSeams {
-    TMemoryFileStore Files;
-    TLatin1Converter CodePage;
-    TFakeLocale Locale;
-    TFakeProtector Protector;
-    TFakeLanguage Language;
-    TFakeGuids Guids;
-    TFakeReport Report;
-
+struct TFuzzSeams : TFakeConfigSeams {
     TConfigStore Store() {
-        TConfigSeams seams;
-        seams.Files = &Files;
-        seams.CodePage = &CodePage;
-        seams.Locale = &Locale;
-        seams.Protector = &Protector;
-        seams.Language = &Language;
-        seams.Guids = &Guids;
-        seams.Report = &Report;
-        seams.Now = [] { return EncodeDate(2026, 12, 13) + EncodeTime(8, 30, 15); };
+        return TConfigStore(Seams([] { return EncodeDate(2026, 12, 13) + EncodeTime(8, 30, 15); }));
+    }
+};
         return TConfigStore(std::move(seams));
     }
 };

@@ -10,29 +10,11 @@ namespace {
 const std::wstring kFile = L"C:\\Users\\u\\AppData\\Roaming\\Dormero\\config.ini";
 const TDateTime kNow = EncodeDate(2026, 12, 13) + EncodeTime(8, 30, 15);
 
-class ConfigTest : public testing::Test {
+class ConfigTest : public testing::Test, protected TFakeConfigSeams {
 protected:
-    TMemoryFileStore Files;
-    TLatin1Converter CodePage;
-    TFakeLocale Locale;
-    TFakeProtector Protector;
-    TFakeLanguage Language;
-    TFakeGuids Guids;
-    TFakeReport Report;
     TFakeControls Controls;
 
-    TConfigStore Store() {
-        TConfigSeams seams;
-        seams.Files = &Files;
-        seams.CodePage = &CodePage;
-        seams.Locale = &Locale;
-        seams.Protector = &Protector;
-        seams.Language = &Language;
-        seams.Guids = &Guids;
-        seams.Report = &Report;
-        seams.Now = [] { return kNow; };
-        return TConfigStore(std::move(seams));
-    }
+    TConfigStore Store() { return TConfigStore(Seams([] { return kNow; })); }
     TConfig Fresh() {
         TConfig c;
         c.ConfigFile = kFile;

@@ -1,6 +1,7 @@
 #pragma once
 // Hand-written fakes of the settings seams; each records what it was asked.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -158,5 +159,29 @@ public:
     std::wstring NewGuidText() override {
         ++Made;
         return L"{00000000-0000-0000-0000-00000000000" + std::to_wstring(Made % 10) + L"}";
+    }
+};
+
+// One set of the fakes above, and the settings seams over it.
+struct TFakeConfigSeams {
+    TMemoryFileStore Files;
+    TLatin1Converter CodePage;
+    TFakeLocale Locale;
+    TFakeProtector Protector;
+    TFakeLanguage Language;
+    TFakeGuids Guids;
+    TFakeReport Report;
+
+    TConfigSeams Seams(std::function<TDateTime()> now) {
+        TConfigSeams seams;
+        seams.Files = &Files;
+        seams.CodePage = &CodePage;
+        seams.Locale = &Locale;
+        seams.Protector = &Protector;
+        seams.Language = &Language;
+        seams.Guids = &Guids;
+        seams.Report = &Report;
+        seams.Now = std::move(now);
+        return seams;
     }
 };

@@ -35,13 +35,7 @@ protected:
     FakeMainOs os;
     TJournal journal;
     TFakePowerOps power{journal};
-    TMemoryFileStore files;
-    TLatin1Converter codePage;
-    TFakeLocale locale;
-    TFakeProtector protector;
-    TFakeLanguage language;
-    TFakeGuids guids;
-    TFakeReport report;
+    TFakeConfigSeams settings;
     std::unique_ptr<TConfigStore> store;
     std::vector<bool> registrations;
     std::vector<TNoticeRequest> notices;
@@ -56,17 +50,8 @@ protected:
 
     void SetUp() override {
         os.host = &host;
-        locale.Settings = os.formats;
-        TConfigSeams seams;
-        seams.Files = &files;
-        seams.CodePage = &codePage;
-        seams.Locale = &locale;
-        seams.Protector = &protector;
-        seams.Language = &language;
-        seams.Guids = &guids;
-        seams.Report = &report;
-        seams.Now = [this] { return os.Now(); };
-        store = std::make_unique<TConfigStore>(seams);
+        settings.Locale.Settings = os.formats;
+        store = std::make_unique<TConfigStore>(settings.Seams([this] { return os.Now(); }));
     }
 
     std::unique_ptr<TFrmASMain> Create(bool startHidden = false) {
@@ -75,7 +60,7 @@ protected:
         deps.Power = &power;
         deps.PowerVersion = {true, true};
         deps.Store = store.get();
-        deps.Files = &files;
+        deps.Files = &settings.Files;
         deps.Lang = [this](const std::wstring& section, const std::wstring& key, const std::wstring& d) {
             auto it = texts.find(section + L"/" + key);
             return it == texts.end() ? d : it->second;
@@ -117,7 +102,7 @@ protected:
                                               [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
     }
     const std::string* ConfigText() const {
-        for (const auto& [path, bytes] : files.Files) {
+        for (const auto& [path, bytes] : settings.Files.Files) {
             if (path.size() >= 10 && path.substr(path.size() - 10) == L"config.ini") return &bytes;
         }
         return nullptr;
@@ -205,7 +190,7 @@ TEST_F(MainWindow, DailyTaskRegistersTheLogonTaskAndIsReArmedAtTheNextStart) {
         form->FormDestroy();
     }
     registrations.clear();
-    int writes = files.Writes;
+    int writes = settings.Files.Writes;
     journal.clear();
     auto again = Create(true);
     EXPECT_TRUE(again->Config.started);
@@ -213,7 +198,7 @@ TEST_F(MainWindow, DailyTaskRegistersTheLogonTaskAndIsReArmedAtTheNextStart) {
     EXPECT_TRUE(again->ckdaily->Checked());
     EXPECT_TRUE(again->rblock->Checked());
     EXPECT_NEAR(again->TaskInfo.at, EncodeDate(2026, 12, 13) + EncodeTime(22, 0, 0), 1e-6);
-    EXPECT_EQ(files.Writes, writes) << "re-arming at start saves nothing";
+    EXPECT_EQ(settings.Files.Writes, writes) << "re-arming at start saves nothing";
     EXPECT_TRUE(registrations.empty()) << "nor registers the logon task again";
     EXPECT_EQ(Count("SetThreadExecutionState"), 0);
 }
