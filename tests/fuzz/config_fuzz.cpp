@@ -15,9 +15,6 @@ struct TFuzzSeams : TFakeConfigSeams {
         return TConfigStore(Seams([] { return EncodeDate(2026, 12, 13) + EncodeTime(8, 30, 15); }));
     }
 };
-        return TConfigStore(std::move(seams));
-    }
-};
 
 void Exercise(std::string bytes, bool german) {
     TFuzzSeams s;
