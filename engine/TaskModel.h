@@ -31,6 +31,7 @@ struct TShutDownTask {
     bool HintMe = false;
     TDateTime at = 0;         // next fire moment, or the moment a countdown/idle watch began
     int64_t AfterTime = 0;    // seconds: countdown left, or idle time needed
+    uint64_t CountdownMark = 0;  // awake milliseconds the countdown last counted to; 0: not yet
     TShutAction Action = csShutdown;
     TTime dailyTime = 0;      // time of day of the repeating kinds, 0 <= x < 1
     int32_t weekly = 0;       // bit d = weekday d, 1 = Sunday .. 7 = Saturday

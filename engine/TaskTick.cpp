@@ -36,9 +36,23 @@ void TickClockKind(TShutDownTask& task, ITickHost& host) {
     host.DoShutAction();
 }
 
+// The whole seconds the system was awake since the countdown last counted, so a
+// tick that comes late (a busy window, a timer slower than a second) costs no time.
+// Without a mark yet, a tick counts as one second.
+int64_t SecondsSinceLastCount(TShutDownTask& task, ITickHost& host) {
+    uint64_t awake = host.AwakeMs();
+    if (task.CountdownMark == 0 || awake < task.CountdownMark) {
+        task.CountdownMark = awake;
+        return 1;
+    }
+    uint64_t seconds = (awake - task.CountdownMark) / 1000;
+    task.CountdownMark += seconds * 1000;
+    return static_cast<int64_t>(seconds);
+}
+
 void TickCountdown(TShutDownTask& task, ITickHost& host) {
     host.ShowTaskInfo();
-    task.AfterTime -= 1;
+    task.AfterTime -= SecondsSinceLastCount(task, host);
     if (task.HintMe && static_cast<int64_t>(host.ReminderLeadMinutes()) * 60 >= task.AfterTime) {
         task.HintMe = false;
         host.ShowNotice(task.AfterTime);

@@ -11,6 +11,9 @@ public:
     virtual ~ITickHost() = default;
     virtual TDateTime Now() = 0;
     virtual uint32_t TickCount() = 0;
+    // Milliseconds the system has been awake: sleep and hibernation do not count,
+    // nor do changes of the clock.
+    virtual uint64_t AwakeMs() = 0;
     virtual uint32_t LastInputTick() = 0;
     virtual int ReminderLeadMinutes() = 0;  // the reminder box's minutes
     virtual bool ReminderChecked() = 0;     // the reminder check box

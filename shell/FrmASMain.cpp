@@ -526,6 +526,7 @@ bool TFrmASMain::StartTask() {
     if (!CheckTask()) return false;
     TaskInfo.Action = ReadAction();
     TaskInfo.HintMe = ckremind->Checked();
+    TaskInfo.CountdownMark = AwakeMs();
     FLastRunAt = 0;
     Config.started = true;
     tmr1->SetEnabled(true);

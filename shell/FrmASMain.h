@@ -41,6 +41,8 @@ public:
     virtual ~IMainWindowOs() = default;
     virtual TDateTime Now() = 0;
     virtual uint32_t TickCount() = 0;
+    // Milliseconds awake since boot, without sleep and hibernation; what a countdown counts.
+    virtual uint64_t AwakeMs() = 0;
     // The tick of the last user input; the current tick when the system cannot say.
     virtual uint32_t LastInputTick() = 0;
     virtual TFormatSettings Formats() = 0;
@@ -199,6 +201,7 @@ private:
     // ITickHost
     TDateTime Now() override { return FDeps.Os->Now(); }
     uint32_t TickCount() override { return FDeps.Os->TickCount(); }
+    uint64_t AwakeMs() override { return FDeps.Os->AwakeMs(); }
     uint32_t LastInputTick() override { return FDeps.Os->LastInputTick(); }
     int ReminderLeadMinutes() override { return Config.RemberTime; }
     bool ReminderChecked() override { return ckremind->Checked(); }

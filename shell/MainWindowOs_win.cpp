@@ -1,10 +1,19 @@
 #include "shell/MainWindowOs_win.h"
 
+#include "QorUI/win32/QorHost_win.h"
+
 uint32_t TWinMainWindowOs::LastInputTick() {
     LASTINPUTINFO info{};
     info.cbSize = sizeof(info);
     // Without an answer the idle time reads 0 for this tick.
     return GetLastInputInfo(&info) ? info.dwTime : GetTickCount();
+}
+
+uint64_t TWinMainWindowOs::AwakeMs() {
+    ULONGLONG units = 0;  // of 100 ns
+    if (!QueryUnbiasedInterruptTime(&units)) return GetTickCount64();
+    // The test copy's faster timers come with a faster countdown.
+    return units / 10000 * TQorWinHost::TimerDivisor;
 }
 
 bool TWinMainWindowOs::IsDesktopShellVisible() {

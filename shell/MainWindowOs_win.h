@@ -14,6 +14,7 @@ public:
 
     TDateTime Now() override { return LocalNow(); }
     uint32_t TickCount() override { return GetTickCount(); }
+    uint64_t AwakeMs() override;
     uint32_t LastInputTick() override;
     TFormatSettings Formats() override { return FLocale.FormatSettings(); }
     bool IsDesktopShellVisible() override;

@@ -13,11 +13,13 @@ TDateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
 }
 constexpr double kSecond = 1.0 / SecsPerDay;
 
-// A main window stand-in: a clock that each tick moves by a second, and a
-// record of the reminders and actions asked for.
+// A main window stand-in: a wall clock that stays put, a time awake that each
+// countdown tick moves on by `tickMs` as it reads it, and a record of the
+// reminders and actions asked for.
 struct FakeHost : ITickHost, INoticeHost {
     TDateTime now = At(2026, 12, 13, 12);
     uint32_t tick = 100000, lastInput = 100000;
+    uint64_t awake = 1000000, tickMs = 1000;
     int leadMinutes = 5;
     bool remind = true;
     bool armed = true;
@@ -28,6 +30,7 @@ struct FakeHost : ITickHost, INoticeHost {
 
     TDateTime Now() override { return now; }
     uint32_t TickCount() override { return tick; }
+    uint64_t AwakeMs() override { return awake += tickMs; }
     uint32_t LastInputTick() override { return lastInput; }
     int ReminderLeadMinutes() override { return leadMinutes; }
     bool ReminderChecked() override { return remind; }
@@ -64,6 +67,22 @@ TEST(TaskTick, CountdownOfNSecondsFiresOnTickN) {
         }
         EXPECT_EQ(tick, n) << n;
         EXPECT_EQ(host.statusRedraws, n);
+    }
+}
+
+TEST(TaskTick, CountdownCountsTheTimeAwakeNotTheTicks) {
+    // An hour's countdown armed at a known moment, with ticks that come on time,
+    // from a timer a little slower than a second, and late behind a busy window.
+    for (uint64_t interval : {1000u, 1016u, 1500u, 2056u, 7000u}) {
+        FakeHost host;
+        host.tickMs = interval;
+        TShutDownTask task = Countdown(3600, false);
+        task.CountdownMark = host.awake;
+        const uint64_t armedAt = host.awake;
+        while (host.actions == 0 && host.awake - armedAt < 2 * 3600 * 1000) TaskTick(task, host);
+        uint64_t firedAfter = host.awake - armedAt;
+        EXPECT_GE(firedAfter, 3600u * 1000) << interval;
+        EXPECT_LT(firedAfter, 3600u * 1000 + interval) << "within one tick; interval " << interval;
     }
 }
 

@@ -23,12 +23,14 @@ struct Scenario : ITickHost {
     TEditorValues editor;
     TDateTime now = 0;
     uint32_t tick = 0, lastInput = 0;
+    uint64_t awake = 1000000;  // sleep and clock changes leave it alone
     std::vector<TDateTime> runs;  // wall-clock moments of each action
     TDateTime lastRunAt = 0;
     bool armed = true;
 
     TDateTime Now() override { return now; }
     uint32_t TickCount() override { return tick; }
+    uint64_t AwakeMs() override { return awake; }
     uint32_t LastInputTick() override { return lastInput; }
     int ReminderLeadMinutes() override { return 5; }
     bool ReminderChecked() override { return false; }
@@ -64,6 +66,7 @@ struct Scenario : ITickHost {
         for (int i = 0; i < seconds && armed; ++i) {
             now += kSecond;
             tick += 1000;
+            awake += 1000;
             TaskTick(task, *this);
         }
     }
@@ -152,10 +155,11 @@ TEST(TimeScenario, ResumeAfterAMissedMoment) {
     }
 }
 
-TEST(TimeScenario, CountdownFollowsTheTicksNotTheClock) {
+TEST(TimeScenario, CountdownFollowsTheTimeAwakeNotTheClock) {
     Scenario s;
     s.task.IsAt = stFromnow;
     s.task.AfterTime = 600;
+    s.task.CountdownMark = s.awake;
     s.now = At(2026, 12, 13, 12);
     s.RunFor(300);
     s.now += 3600 * kSecond;  // clock set forward an hour, or an hour asleep
@@ -164,6 +168,25 @@ TEST(TimeScenario, CountdownFollowsTheTicksNotTheClock) {
     EXPECT_TRUE(s.runs.empty());
     s.RunFor(1);
     EXPECT_EQ(s.runs.size(), 1u);
+}
+
+TEST(TimeScenario, CountdownLosesNothingToATickThatComesLate) {
+    Scenario s;
+    s.task.IsAt = stFromnow;
+    s.task.AfterTime = 60;
+    s.task.CountdownMark = s.awake;
+    s.now = At(2026, 12, 13, 12);
+    s.RunFor(10);
+    // The window was busy for five seconds: one tick for all of them.
+    s.awake += 4000;
+    s.now += 4 * kSecond;
+    s.RunFor(1);
+    EXPECT_EQ(s.task.AfterTime, 45);
+    s.RunFor(44);
+    EXPECT_TRUE(s.runs.empty());
+    s.RunFor(1);
+    ASSERT_EQ(s.runs.size(), 1u);
+    EXPECT_NEAR(s.runs[0], At(2026, 12, 13, 12, 1, 0), 1e-9) << "on the minute";
 }
 
 TEST(TimeScenario, IdleAcrossTheTickCounterWrap) {

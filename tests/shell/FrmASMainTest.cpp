@@ -22,6 +22,7 @@ struct FakeMainOs : IMainWindowOs {
 
     TDateTime Now() override { return start + shift + host->Now() / MSecsPerDay; }
     uint32_t TickCount() override { return static_cast<uint32_t>(host->Now()); }
+    uint64_t AwakeMs() override { return 5000000 + static_cast<uint64_t>(host->Now()); }
     uint32_t LastInputTick() override { return lastInput; }
     TFormatSettings Formats() override { return formats; }
     bool IsDesktopShellVisible() override { return true; }
