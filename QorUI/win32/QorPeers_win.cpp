@@ -65,10 +65,7 @@ void PaintBuffered(HWND hwnd, unsigned dpi, Fn draw) {
 class TQorControlPeer : public IQorPeer {
 public:
     TQorControlPeer(TQorControl& model, TQorFormPeer& form) : M(model), F(form) {}
-    ~TQorControlPeer() override {
-        M.AttachPeer(nullptr);
-        if (FFont) DeleteObject(FFont);
-    }
+    ~TQorControlPeer() override { M.AttachPeer(nullptr); }
 
     bool Create(HWND parent, int id);
     HWND Window() const { return H; }
@@ -103,7 +100,6 @@ private:
     TQorControl& M;
     TQorFormPeer& F;
     HWND H = nullptr, FBuddy = nullptr, FList = nullptr;
-    HFONT FFont = nullptr;
     bool FMousePressed = false, FSyncing = false, FSpin = false, FListMouse = false;
     int FClickX = 0;
 };
@@ -188,8 +184,7 @@ bool TQorControlPeer::Create(HWND parent, int id) {
     }
     M.AttachPeer(this);
     EnableWindow(H, M.Enabled());
-    ApplyFont();
-    ApplyBounds();
+    // Font and bounds come with the form's layout, which follows the creation.
     SyncValue();
     return true;
 }
@@ -217,10 +212,7 @@ void TQorControlPeer::ApplyFont() {
     TFont font = M.Font();
     if (auto* b = dynamic_cast<TQorButton*>(&M)) font = b->PaintFont();
     if (auto* e = dynamic_cast<TQorEdit*>(&M)) font = e->PaintFont();
-    HFONT f = CreateQorFont(font, F.Form().Dpi());
-    SendMessageW(H, WM_SETFONT, reinterpret_cast<WPARAM>(f), TRUE);
-    if (FFont) DeleteObject(FFont);
-    FFont = f;
+    SendMessageW(H, WM_SETFONT, reinterpret_cast<WPARAM>(F.FontFor(font)), TRUE);
 }
 
 void TQorControlPeer::SyncText() {
@@ -882,6 +874,7 @@ TQorFormPeer::~TQorFormPeer() {
     if (Handle()) DestroyWindow(Handle());
     FControls.clear();
     for (auto& [color, brush] : FBrushes) DeleteObject(brush);
+    for (auto& [key, font] : FFonts) DeleteObject(font);
 }
 
 bool TQorFormPeer::Create(const wchar_t* className, HWND owner) {
@@ -984,6 +977,15 @@ TColor TQorFormPeer::BackgroundOf(const TQorControl* container) {
 }
 
 HBRUSH TQorFormPeer::BackgroundBrush(const TQorControl* container) { return SolidBrush(BackgroundOf(container)); }
+
+HFONT TQorFormPeer::FontFor(const TFont& font) {
+    TFontKey key{font.Name, font.Size, font.Charset, font.Style, FForm.Dpi()};
+    auto it = FFonts.find(key);
+    if (it != FFonts.end()) return it->second;
+    HFONT made = CreateQorFont(font, FForm.Dpi());
+    FFonts[key] = made;
+    return made;
+}
 
 HBRUSH TQorFormPeer::SolidBrush(TColor c) {
     auto it = FBrushes.find(c);

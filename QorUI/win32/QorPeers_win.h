@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <map>
+#include <tuple>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,8 @@ public:
     HBRUSH BackgroundBrush(const TQorControl* container);
     // Brushes live as long as the window; one per colour.
     HBRUSH SolidBrush(TColor color);
+    // Fonts too: the controls share one per face, size, style and DPI.
+    HFONT FontFor(const TFont& font);
     TColor BackgroundOf(const TQorControl* container);
     HWND Tooltip() const { return FTooltip; }
 
@@ -58,5 +61,7 @@ private:
     bool FTrackingLeave = false;
     HWND FTooltip = nullptr;
     std::map<TColor, HBRUSH> FBrushes;
+    using TFontKey = std::tuple<std::wstring, int, int, uint8_t, unsigned>;
+    std::map<TFontKey, HFONT> FFonts;
     friend class TQorControlPeer;
 };
