@@ -47,7 +47,6 @@ bool ComputeIs64BitWindows() {
 
 bool g_is64 = false;
 std::wstring g_appData;
-std::unique_ptr<TEnvironmentStrings> g_env;
 
 std::wstring SpecialFolderPath(HWND owner, int csidl) {
     PIDLIST_ABSOLUTE pidl = nullptr;
@@ -103,7 +102,6 @@ void InitOsFacts() {
     g_is64 = ComputeIs64BitWindows();
     std::wstring appData = SpecialFolderPath(GetDesktopWindow(), CSIDL_APPDATA);
     g_appData = appData.empty() ? std::wstring() : IncludeTrailingBackslash(appData);
-    g_env = BuildEnvironmentStrings();
 }
 
 bool GetOSVersionInfo(TOSVersion& out) {
@@ -187,7 +185,11 @@ uint64_t GetFileSize64(const std::wstring& path) {
 
 const std::wstring& AppDataFolder() { return g_appData; }
 
-std::wstring ExpandEnvPath(const std::wstring& text) { return g_env ? g_env->ExpandPath(text) : text; }
+std::wstring ExpandEnvPath(const std::wstring& text) {
+    // Looking up every special folder is slow; only the web windows need it, so not at start.
+    static const std::unique_ptr<TEnvironmentStrings> env = BuildEnvironmentStrings();
+    return env->ExpandPath(text);
+}
 
 void ShellOpen(HWND /*owner*/, const std::wstring& target) {
     auto call = PlanShellOpen(target);
