@@ -2,16 +2,38 @@
 #include <winhttp.h>
 
 #include "online/HttpText.h"
+#include "system/LateBound_win.h"
 #include "system/OsFacts.h"
 #include "system/TextUtil.h"
 #include "system/WinHandles.h"
 
 namespace {
 
+// WinHTTP, bound on first use.
+struct TWinHttpApi {
+    LATE_BOUND(L"winhttp.dll", WinHttpCloseHandle);
+    LATE_BOUND(L"winhttp.dll", WinHttpConnect);
+    LATE_BOUND(L"winhttp.dll", WinHttpCrackUrl);
+    LATE_BOUND(L"winhttp.dll", WinHttpOpen);
+    LATE_BOUND(L"winhttp.dll", WinHttpOpenRequest);
+    LATE_BOUND(L"winhttp.dll", WinHttpQueryHeaders);
+    LATE_BOUND(L"winhttp.dll", WinHttpReadData);
+    LATE_BOUND(L"winhttp.dll", WinHttpReceiveResponse);
+    LATE_BOUND(L"winhttp.dll", WinHttpSendRequest);
+    LATE_BOUND(L"winhttp.dll", WinHttpSetOption);
+    LATE_BOUND(L"winhttp.dll", WinHttpSetTimeouts);
+    bool Ready = WinHttpCloseHandle && WinHttpConnect && WinHttpCrackUrl && WinHttpOpen && WinHttpOpenRequest && WinHttpQueryHeaders && WinHttpReadData && WinHttpReceiveResponse && WinHttpSendRequest && WinHttpSetOption && WinHttpSetTimeouts;
+};
+
+const TWinHttpApi& Api() {
+    static const TWinHttpApi api;
+    return api;
+}
+
 struct TWinHttpTraits {
     using handle_type = HINTERNET;
     static HINTERNET invalid() { return nullptr; }
-    static void close(HINTERNET h) { WinHttpCloseHandle(h); }
+    static void close(HINTERNET h) { Api().WinHttpCloseHandle(h); }
 };
 using TWinHttpHandle = TUniqueHandle<TWinHttpTraits>;
 
@@ -20,9 +42,9 @@ constexpr DWORD kTls12And13 = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2 | WINHTTP_FLAG
 // TLS 1.2 and 1.3; a WinHTTP that does not know 1.3 gets 1.2 alone.
 bool RestrictToModernTls(HINTERNET session) {
     DWORD protocols = kTls12And13;
-    if (WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof(protocols))) return true;
+    if (Api().WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof(protocols))) return true;
     protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
-    return WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof(protocols)) != FALSE;
+    return Api().WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof(protocols)) != FALSE;
 }
 
 std::wstring ErrorText(DWORD error) {
@@ -53,7 +75,11 @@ THttpResponse HttpExchange(const wchar_t* verb, const std::wstring& url, const s
     parts.dwHostNameLength = static_cast<DWORD>(-1);
     parts.dwUrlPathLength = static_cast<DWORD>(-1);
     parts.dwExtraInfoLength = static_cast<DWORD>(-1);
-    if (url.empty() || !WinHttpCrackUrl(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts)) return Failed();
+    if (!Api().Ready) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return Failed();
+    }
+    if (url.empty() || !Api().WinHttpCrackUrl(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts)) return Failed();
     if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) {
         SetLastError(ERROR_WINHTTP_UNRECOGNIZED_SCHEME);
         return Failed();
@@ -64,25 +90,25 @@ THttpResponse HttpExchange(const wchar_t* verb, const std::wstring& url, const s
     path.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
     if (path.empty()) path = L"/";
 
-    TWinHttpHandle session(WinHttpOpen(options.UserAgent.c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+    TWinHttpHandle session(Api().WinHttpOpen(options.UserAgent.c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
                                        WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
     if (!session) return Failed();
     if (!RestrictToModernTls(session.get())) return Failed();
     const int connect = static_cast<int>(options.ConnectTimeoutMs);
     const int response = static_cast<int>(options.ResponseTimeoutMs);
-    if (!WinHttpSetTimeouts(session.get(), 0, connect, response, response)) return Failed();
+    if (!Api().WinHttpSetTimeouts(session.get(), 0, connect, response, response)) return Failed();
 
-    TWinHttpHandle connection(WinHttpConnect(session.get(), host.c_str(), parts.nPort, 0));
+    TWinHttpHandle connection(Api().WinHttpConnect(session.get(), host.c_str(), parts.nPort, 0));
     if (!connection) return Failed();
-    TWinHttpHandle request(WinHttpOpenRequest(connection.get(), verb, path.c_str(), nullptr, WINHTTP_NO_REFERER,
+    TWinHttpHandle request(Api().WinHttpOpenRequest(connection.get(), verb, path.c_str(), nullptr, WINHTTP_NO_REFERER,
                                               WINHTTP_DEFAULT_ACCEPT_TYPES, secure ? WINHTTP_FLAG_SECURE : 0));
     if (!request) return Failed();
     // The wait for the answer's headers has an option of its own; it gets the same limit.
     DWORD responseMs = options.ResponseTimeoutMs;
-    WinHttpSetOption(request.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseMs, sizeof(responseMs));
+    Api().WinHttpSetOption(request.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseMs, sizeof(responseMs));
     if (secure && options.IgnoreUnknownCA) {
         DWORD flags = SECURITY_FLAG_IGNORE_UNKNOWN_CA;
-        WinHttpSetOption(request.get(), WINHTTP_OPTION_SECURITY_FLAGS, &flags, sizeof(flags));
+        Api().WinHttpSetOption(request.get(), WINHTTP_OPTION_SECURITY_FLAGS, &flags, sizeof(flags));
     }
 
     std::wstring headers;
@@ -91,24 +117,24 @@ THttpResponse HttpExchange(const wchar_t* verb, const std::wstring& url, const s
     if (hasBody && !options.ContentType.empty()) headers += L"Content-Type: " + options.ContentType + L"\r\n";
 
     const DWORD bodySize = static_cast<DWORD>(body.size());
-    if (!WinHttpSendRequest(request.get(), headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
+    if (!Api().WinHttpSendRequest(request.get(), headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
                             headers.empty() ? 0 : static_cast<DWORD>(-1),
                             bodySize ? const_cast<char*>(body.data()) : WINHTTP_NO_REQUEST_DATA, bodySize, bodySize,
                             0)) {
         return Failed();
     }
-    if (!WinHttpReceiveResponse(request.get(), nullptr)) return Failed();
+    if (!Api().WinHttpReceiveResponse(request.get(), nullptr)) return Failed();
 
     THttpResponse result;
     DWORD status = 0;
     DWORD size = sizeof(status);
-    WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+    Api().WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                         WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
     result.Status = status;
     char buffer[8192];
     for (;;) {
         DWORD read = 0;
-        if (!WinHttpReadData(request.get(), buffer, sizeof(buffer), &read)) return Failed();
+        if (!Api().WinHttpReadData(request.get(), buffer, sizeof(buffer), &read)) return Failed();
         if (read == 0) break;
         result.Body.append(buffer, read);
     }

@@ -6,6 +6,7 @@
 #include "online/HttpText.h"
 #include "online/IEEmulation.h"
 #include "settings/TextCodec.h"
+#include "system/LateBound_win.h"
 #include "system/OsFacts.h"
 #include "system/TextUtil.h"
 #include "system/WinHandles.h"
@@ -107,7 +108,9 @@ std::wstring TWinSupportOs::ChooseFile(TQorForm& owner, const std::wstring& filt
     ofn.lpstrFile = file.data();
     ofn.nMaxFile = static_cast<DWORD>(file.size());
     ofn.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NONETWORKBUTTON | OFN_ENABLESIZING | OFN_EXPLORER;
-    if (!GetOpenFileNameW(&ofn)) return {};
+    // comdlg32 (and the printing libraries it pulls in) only for this dialog.
+    static const auto open = LateBound<decltype(::GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+    if (!open || !open(&ofn)) return {};
     return std::wstring(file.c_str());
 }
 
