@@ -55,6 +55,13 @@ struct Scenario : ITickHost {
         std::wstring error;
         ASSERT_TRUE(CheckTaskValues(task, editor, now, English(), error));
     }
+    // A countdown armed at noon, as the window arms it.
+    void ArmCountdown(int64_t seconds) {
+        now = At(2026, 12, 13, 12);
+        task.IsAt = stFromnow;
+        task.AfterTime = seconds;
+        task.CountdownMark = awake;
+    }
     // What the window does on a clock change or a resume.
     void ClockChanged() {
         std::wstring error;
@@ -157,10 +164,7 @@ TEST(TimeScenario, ResumeAfterAMissedMoment) {
 
 TEST(TimeScenario, CountdownFollowsTheTimeAwakeNotTheClock) {
     Scenario s;
-    s.task.IsAt = stFromnow;
-    s.task.AfterTime = 600;
-    s.task.CountdownMark = s.awake;
-    s.now = At(2026, 12, 13, 12);
+    s.ArmCountdown(600);
     s.RunFor(300);
     s.now += 3600 * kSecond;  // clock set forward an hour, or an hour asleep
     s.ClockChanged();
@@ -172,10 +176,7 @@ TEST(TimeScenario, CountdownFollowsTheTimeAwakeNotTheClock) {
 
 TEST(TimeScenario, CountdownLosesNothingToATickThatComesLate) {
     Scenario s;
-    s.task.IsAt = stFromnow;
-    s.task.AfterTime = 60;
-    s.task.CountdownMark = s.awake;
-    s.now = At(2026, 12, 13, 12);
+    s.ArmCountdown(60);
     s.RunFor(10);
     // The window was busy for five seconds: one tick for all of them.
     s.awake += 4000;
