@@ -6,13 +6,13 @@
 
 #include <windows.h>
 
+#include "system/WinHandles.h"
+
 // `name` of the system DLL `dll`, loaded from the system folder only; nullptr
 // when either is missing. The DLL stays loaded for the life of the process.
 template <typename Fn>
 Fn* LateBound(const wchar_t* dll, const char* name) {
-    HMODULE module = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (!module) return nullptr;
-    return reinterpret_cast<Fn*>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    return ProcAddress<Fn*>(LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32), name);
 }
 
 // A member of a table of late-bound functions, named like the function it binds.

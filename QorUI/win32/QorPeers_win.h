@@ -7,8 +7,8 @@
 #include <windows.h>
 
 #include <map>
-#include <tuple>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "QorUI/QorForms.h"
