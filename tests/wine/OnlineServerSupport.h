@@ -2,6 +2,8 @@
 // The loopback web server of the online tests (tests/tools/online_server.py),
 // started as a Unix process from the Wine test runner and ended with it.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 
@@ -26,6 +28,20 @@ private:
     int FPort = 0;
     bool FSecure = false;
     std::wstring FPortFile;
+};
+
+// A test suite with one loopback server for all its tests; a test fails at once
+// when the server did not start.
+class TLoopbackServerSuite : public testing::Test {
+protected:
+    static void SetUpTestSuite() { Server = new TLoopbackServer(); }
+    static void TearDownTestSuite() {
+        delete Server;
+        Server = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(Server && Server->IsRunning()) << "the loopback server did not start"; }
+    std::wstring At(const std::wstring& path) const { return Server->Base() + path; }
+    static inline TLoopbackServer* Server = nullptr;
 };
 
 // Starts a Unix program of the host and waits until `outputFile` (a Windows

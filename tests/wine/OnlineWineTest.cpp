@@ -30,21 +30,11 @@ std::string Letters(size_t n) {
     return s;
 }
 
-class OnlineWine : public testing::Test {
+class OnlineWine : public TLoopbackServerSuite {
 protected:
-    static void SetUpTestSuite() { Server = new TLoopbackServer(); }
-    static void TearDownTestSuite() {
-        delete Server;
-        Server = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(Server && Server->IsRunning()) << "the loopback server did not start"; }
-    std::wstring At(const std::wstring& path) const { return Server->Base() + path; }
     // A port nobody listens on: the server's own, once it is gone, is not known; use port 1.
     static std::wstring Refused() { return L"http://127.0.0.1:1/hello"; }
-
-    static TLoopbackServer* Server;
 };
-TLoopbackServer* OnlineWine::Server = nullptr;
 
 TEST_F(OnlineWine, GetReturnsTheBodyWholeAndDecoded) {
     struct Case {

@@ -20,17 +20,7 @@
 
 namespace {
 
-class SupportWine : public testing::Test {
-protected:
-    static void SetUpTestSuite() { Server = new TLoopbackServer(); }
-    static void TearDownTestSuite() {
-        delete Server;
-        Server = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(Server && Server->IsRunning()) << "the loopback server did not start"; }
-    std::wstring At(const std::wstring& path) const { return Server->Base() + path; }
-    static inline TLoopbackServer* Server = nullptr;
-};
+using SupportWine = TLoopbackServerSuite;
 
 TEST_F(SupportWine, FeedbackPostReachesTheServiceAndFailuresAreTold) {
     Server->TakePosts();
