@@ -150,8 +150,10 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         tray.SetPopupMenu(trayMenu);
         tray.OnMouseMove = [&form](TOrvaTrayIcon&, TShiftState, int, int) { form.trycn1MouseMove(); };
 
-        // The window exists under its fixed class before anything can post to it.
-        os.SetWindow(host.Realise(form, kMainWindowClass));
+        // The window exists under its fixed class before anything can post to it; its
+        // controls are made when it is first shown, with the settings already applied
+        // (a start into the notification area makes none until the user opens it).
+        os.SetWindow(host.Realise(form, kMainWindowClass, true));
         ReadVersionInfo(ModuleFileName(), form.Config.AppInfo);
         // Where the embedded browser cannot be made, the support pages open in the user's browser.
         TSupportWiring support(form, host, TWebViewFactory{&CreateWebView});

@@ -147,7 +147,7 @@ TQorFormPeer* TQorWinHost::PeerOfWindow(HWND hwnd) const {
     return nullptr;
 }
 
-HWND TQorWinHost::Realise(TQorForm& form, const wchar_t* className) {
+HWND TQorWinHost::Realise(TQorForm& form, const wchar_t* className, bool controlsLater) {
     if (TQorFormPeer* peer = PeerOf(form)) return peer->Handle();
     HWND owner = nullptr;
     if (TQorForm* main = QorApplication().MainForm; main && main != &form)
@@ -169,7 +169,7 @@ HWND TQorWinHost::Realise(TQorForm& form, const wchar_t* className) {
         box->FitText(wrapped.right, wrapped.bottom);
     }
     auto peer = std::make_unique<TQorFormPeer>(form);
-    if (!peer->Create(className, owner)) return nullptr;
+    if (!peer->Create(className, owner, controlsLater)) return nullptr;
     HWND hwnd = peer->Handle();
     FPeers[&form] = std::move(peer);
     Place(form, hwnd);
@@ -292,6 +292,7 @@ void TQorWinHost::ClosePopupMenu(TQorPopupMenu& menu) {
 void TQorWinHost::ShowForm(TQorForm& form) {
     HWND hwnd = Realise(form);
     if (!hwnd) return;
+    PeerOf(form)->EnsureControls();
     ShowWindow(hwnd, IsIconic(hwnd) ? SW_RESTORE : SW_SHOW);
     UpdateWindow(hwnd);
 }
@@ -321,6 +322,7 @@ void BringToFrontFromBackground(HWND hwnd) {
 int TQorWinHost::RunModal(TQorForm& form) {
     HWND hwnd = Realise(form);
     if (!hwnd) return mrCancel;
+    PeerOf(form)->EnsureControls();
     // The other windows of the program stay visible but take no input meanwhile.
     std::vector<HWND> disabled;
     for (const auto& [other, peer] : FPeers)

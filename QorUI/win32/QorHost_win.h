@@ -35,7 +35,8 @@ public:
 
     // Creates the form's window (hidden) when it has none yet; `className` names the
     // window class (the main window's is fixed, a second start finds it by it).
-    HWND Realise(TQorForm& form, const wchar_t* className = L"TQorForm");
+    // `controlsLater` leaves the controls' windows to the first showing.
+    HWND Realise(TQorForm& form, const wchar_t* className = L"TQorForm", bool controlsLater = false);
     HWND WindowOf(const TQorForm& form) const;
     HWND ControlWindow(const TQorControl& control) const;
     // Screen pixels of a point given in the control's design pixels.

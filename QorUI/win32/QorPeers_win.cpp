@@ -67,12 +67,15 @@ public:
     TQorControlPeer(TQorControl& model, TQorFormPeer& form) : M(model), F(form) {}
     ~TQorControlPeer() override { M.AttachPeer(nullptr); }
 
-    bool Create(HWND parent, int id);
+    // The peer follows the model from the start; its windows are made by Create,
+    // which a hidden control waits with until it is first shown.
+    void Attach(HWND parent, int id);
+    bool Create();
     HWND Window() const { return H; }
     HWND Buddy() const { return FBuddy; }
     TQorControl& Model() { return M; }
     void ApplyBounds();
-    void ApplyFont();
+    void ApplyFont(bool redraw = true);
     void ModelChanged(TQorChange change) override;
 
     LRESULT Command(WORD code);
@@ -90,6 +93,14 @@ private:
     LRESULT ListMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) noexcept;
     LRESULT CustomDrawButton(NMCUSTOMDRAW* cd);
     void PaintCustom(TGdiCanvas& canvas, const RECT& rc);
+    // Device pixels: the control's window, the spin buddy beside it, a list's item height.
+    struct TPlace {
+        int X, Y, Width, Height;
+        int BuddyWidth = 0, ItemHeight = 0;
+    };
+    TPlace Placement() const;
+    void ApplyItemHeight(const TPlace& p);
+    void ApplyMargins();
     void SyncValue();
     void SyncItems();
     void SyncText();
@@ -99,7 +110,8 @@ private:
 
     TQorControl& M;
     TQorFormPeer& F;
-    HWND H = nullptr, FBuddy = nullptr, FList = nullptr;
+    HWND H = nullptr, FBuddy = nullptr, FList = nullptr, FParent = nullptr;
+    int FId = 0;
     bool FMousePressed = false, FSyncing = false, FSpin = false, FListMouse = false;
     int FClickX = 0;
 };
@@ -112,7 +124,15 @@ TColor TQorControlPeer::TextColor(const TQorStateColors TQorFontColors::*group) 
     return v == clNone ? M.Font().Color : v;
 }
 
-bool TQorControlPeer::Create(HWND parent, int id) {
+void TQorControlPeer::Attach(HWND parent, int id) {
+    FParent = parent;
+    FId = id;
+    M.AttachPeer(this);
+}
+
+bool TQorControlPeer::Create() {
+    HWND parent = FParent;
+    int id = FId;
     HINSTANCE inst = GetModuleHandleW(nullptr);
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (M.Visible() ? WS_VISIBLE : 0);
     const wchar_t* cls = kCustomClass;
@@ -144,16 +164,22 @@ bool TQorControlPeer::Create(HWND parent, int id) {
         style |= WS_CLIPCHILDREN;
         ex |= WS_EX_CONTROLPARENT;
     }
-    H = CreateWindowExW(ex, cls, text.c_str(), style, 0, 0, 10, 10, parent,
+    // Made where it stays and with its font: moving each window again costs more than making it.
+    TPlace place = Placement();
+    H = CreateWindowExW(ex, cls, text.c_str(), style, place.X, place.Y, place.Width, place.Height, parent,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), inst, this);
     if (!H) return false;
+    ApplyFont(false);
+    ApplyItemHeight(place);
+    ApplyMargins();
     if (cls == kCustomClass)
         SetWindowLongPtrW(H, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     else
         SetWindowSubclass(H, &TQorControlPeer::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
     if (auto* ud = dynamic_cast<TQorUpDown*>(&M)) {
         FBuddy = CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | UDS_ARROWKEYS | UDS_NOTHOUSANDS |
-                                 (M.Visible() ? WS_VISIBLE : 0), 0, 0, 10, 10, parent,
+                                 (M.Visible() ? WS_VISIBLE : 0), place.X + place.Width, place.Y, place.BuddyWidth,
+                                 place.Height, parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id + 5000)), inst, nullptr);
         SendMessageW(FBuddy, UDM_SETRANGE32, static_cast<WPARAM>(ud->Min), static_cast<LPARAM>(ud->Max));
     }
@@ -182,37 +208,54 @@ bool TQorControlPeer::Create(HWND parent, int id) {
         ti.lpszText = const_cast<wchar_t*>(M.Hint().c_str());
         SendMessageW(F.Tooltip(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
     }
-    M.AttachPeer(this);
     EnableWindow(H, M.Enabled());
-    // Font and bounds come with the form's layout, which follows the creation.
+    // The spin buttons look disabled with their panel, as a later change would leave them.
+    if (FBuddy) EnableWindow(FBuddy, M.IsEnabled());
     SyncValue();
     return true;
 }
 
-void TQorControlPeer::ApplyBounds() {
+TQorControlPeer::TPlace TQorControlPeer::Placement() const {
     TRect b = M.BoundsRect();
-    int x = S(b.Left), y = S(b.Top), w = S(b.Width()), h = S(b.Height());
-    if (FBuddy) {
-        int uw = std::min(w / 2, S(16));
-        MoveWindow(FBuddy, x + w - uw, y, uw, h, TRUE);
-        w -= uw;
+    TPlace p{S(b.Left), S(b.Top), S(b.Width()), S(b.Height())};
+    if (dynamic_cast<TQorUpDown*>(&M)) {
+        p.BuddyWidth = std::min(p.Width / 2, S(16));
+        p.Width -= p.BuddyWidth;
     }
     if (dynamic_cast<TQorComboBox*>(&M)) {
-        SendMessageW(H, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), h - 6);
-        SendMessageW(H, CB_SETITEMHEIGHT, 0, S(20));
-        h = S(20) * 8;  // the dropped list
+        p.ItemHeight = p.Height - 6;
+        p.Height = S(20) * 8;  // the dropped list
     }
-    MoveWindow(H, x, y, w, h, TRUE);
+    return p;
+}
+
+void TQorControlPeer::ApplyBounds() {
+    if (!H) return;
+    TPlace p = Placement();
+    if (FBuddy) MoveWindow(FBuddy, p.X + p.Width, p.Y, p.BuddyWidth, p.Height, TRUE);
+    ApplyItemHeight(p);
+    MoveWindow(H, p.X, p.Y, p.Width, p.Height, TRUE);
+    ApplyMargins();
+}
+
+void TQorControlPeer::ApplyItemHeight(const TPlace& p) {
+    if (!p.ItemHeight) return;
+    SendMessageW(H, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), p.ItemHeight);
+    SendMessageW(H, CB_SETITEMHEIGHT, 0, S(20));
+}
+
+void TQorControlPeer::ApplyMargins() {
     if (auto* e = dynamic_cast<TQorEdit*>(&M))
         SendMessageW(H, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
                      MAKELPARAM(S(3), e->ExtraSet.ShowExtra ? S(e->ExtraSet.Width) : S(3)));
 }
 
-void TQorControlPeer::ApplyFont() {
+void TQorControlPeer::ApplyFont(bool redraw) {
+    if (!H) return;
     TFont font = M.Font();
     if (auto* b = dynamic_cast<TQorButton*>(&M)) font = b->PaintFont();
     if (auto* e = dynamic_cast<TQorEdit*>(&M)) font = e->PaintFont();
-    SendMessageW(H, WM_SETFONT, reinterpret_cast<WPARAM>(F.FontFor(font)), TRUE);
+    SendMessageW(H, WM_SETFONT, reinterpret_cast<WPARAM>(F.FontFor(font)), redraw);
 }
 
 void TQorControlPeer::SyncText() {
@@ -270,7 +313,10 @@ void TQorControlPeer::SyncValue() {
 }
 
 void TQorControlPeer::ModelChanged(TQorChange change) {
-    if (!H) return;
+    if (!H) {
+        if (change == TQorChange::Visible && M.Visible()) F.MakeWindows(*this);
+        return;
+    }
     switch (change) {
         case TQorChange::Text: SyncText(); break;
         case TQorChange::Value: SyncValue(); break;
@@ -877,7 +923,7 @@ TQorFormPeer::~TQorFormPeer() {
     for (auto& [key, font] : FFonts) DeleteObject(font);
 }
 
-bool TQorFormPeer::Create(const wchar_t* className, HWND owner) {
+bool TQorFormPeer::Create(const wchar_t* className, HWND owner, bool controlsLater) {
     static bool registered = [] {
         INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_DATE_CLASSES | ICC_UPDOWN_CLASS | ICC_BAR_CLASSES |
                                                   ICC_WIN95_CLASSES};
@@ -903,19 +949,54 @@ bool TQorFormPeer::Create(const wchar_t* className, HWND owner) {
     FForm.AttachPeer(this);
     FTooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0,
                                0, Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
-    CreateControls(FForm.WorkFrame(), Handle());
-    Relayout();
+    if (controlsLater)
+        SizeWindow();
+    else
+        EnsureControls();
     return true;
+}
+
+void TQorFormPeer::EnsureControls() {
+    if (FControlsMade || !Handle()) return;
+    FControlsMade = true;
+    SizeWindow();
+    FBuilding = true;
+    CreateControls(FForm.WorkFrame(), Handle());
+    FBuilding = false;
+    UpdateFrameButtonTips();
+    InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void TQorFormPeer::CreateControls(TQorControl& container, HWND parent) {
     auto peer = std::make_unique<TQorControlPeer>(container, *this);
     TQorControlPeer* p = peer.get();
     FControls.push_back(std::move(peer));
-    if (!p->Create(parent, 1000 + static_cast<int>(FControls.size()))) return;
-    FByWindow[p->Window()] = p;
-    if (p->Buddy()) FByWindow[p->Buddy()] = p;
-    for (TQorControl* child : container.Controls()) CreateControls(*child, p->Window());
+    p->Attach(parent, 1000 + static_cast<int>(FControls.size()));
+    // A hidden control, and all it holds, gets its windows when it is first shown:
+    // most of them never are (the AM/PM lists in a 24-hour locale, the day list).
+    if (container.Visible()) MakeWindows(*p);
+}
+
+void TQorFormPeer::MakeWindows(TQorControlPeer& p) {
+    if (!p.Create()) return;
+    FByWindow[p.Window()] = &p;
+    if (p.Buddy()) FByWindow[p.Buddy()] = &p;
+    if (!FBuilding) {
+        // Made late: it goes after its nearest earlier sibling that has a window,
+        // so the Tab order stays the order of the form.
+        HWND after = HWND_TOP;
+        if (const TQorControl* parent = p.Model().Parent())
+            for (const TQorControl* sibling : parent->Controls()) {
+                if (sibling == &p.Model()) break;
+                if (HWND w = ControlWindow(*sibling)) after = w;
+            }
+        SetWindowPos(p.Window(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (p.Buddy()) SetWindowPos(p.Buddy(), p.Window(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    bool building = FBuilding;
+    FBuilding = true;
+    for (TQorControl* child : p.Model().Controls()) CreateControls(*child, p.Window());
+    FBuilding = building;
 }
 
 SIZE TQorFormPeer::WindowSize() const {
@@ -923,10 +1004,14 @@ SIZE TQorFormPeer::WindowSize() const {
     return {Scale(FForm.ClientWidth) + 2 * b, Scale(FForm.CaptionSet.Height) + Scale(FForm.ClientHeight) + b};
 }
 
-void TQorFormPeer::Relayout() {
+void TQorFormPeer::SizeWindow() {
     SIZE sz = WindowSize();
     SetWindowPos(Handle(), nullptr, 0, 0, sz.cx, sz.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     FForm.WorkFrame().SetBounds(FForm.BorderWidth, FForm.CaptionSet.Height, FForm.ClientWidth, FForm.ClientHeight);
+}
+
+void TQorFormPeer::Relayout() {
+    SizeWindow();
     for (auto& p : FControls) {
         p->ApplyFont();
         p->ApplyBounds();

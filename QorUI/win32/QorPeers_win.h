@@ -21,7 +21,11 @@ public:
     explicit TQorFormPeer(TQorForm& form);
     ~TQorFormPeer() override;
 
-    bool Create(const wchar_t* className, HWND owner);
+    // The window, sized for the form; its controls too unless `controlsLater`, for a
+    // window that must exist early but is shown (and so needs them) later.
+    bool Create(const wchar_t* className, HWND owner, bool controlsLater = false);
+    // The control windows, made once, at their final size and font.
+    void EnsureControls();
     TQorForm& Form() { return FForm; }
     HWND ControlWindow(const TQorControl& control) const;
     // Size of the whole window in device pixels at the current DPI.
@@ -46,7 +50,9 @@ private:
     int Scale(int designPixels) const { return ScaleByDpi(designPixels, FForm.Dpi()); }
     enum TFrameButton { fbnNone = -1, fbnClose = 0, fbnMin = 1, fbnMenu = 2 };
     void CreateControls(TQorControl& container, HWND parent);
+    void MakeWindows(TQorControlPeer& peer);
     void Relayout();
+    void SizeWindow();
     void UpdateFrameButtonTips();
     void Paint();
     RECT FrameButtonRect(int which) const;
@@ -59,6 +65,8 @@ private:
     std::map<HWND, TQorControlPeer*> FByWindow;
     int FHot = fbnNone, FPressed = fbnNone;
     bool FTrackingLeave = false;
+    bool FControlsMade = false;
+    bool FBuilding = false;  // making the form's controls in their order
     HWND FTooltip = nullptr;
     std::map<TColor, HBRUSH> FBrushes;
     using TFontKey = std::tuple<std::wstring, int, int, uint8_t, unsigned>;

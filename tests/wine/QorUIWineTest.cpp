@@ -57,6 +57,30 @@ public:
     TQorButton& btnstart = Add<TQorButton>(L"btnstart");
 };
 
+// Parts hidden at the first showing: a box between two shown controls, and a
+// panel with an edit of its own.
+class THiddenPartsForm : public TQorDDForm {
+public:
+    THiddenPartsForm() : TQorDDForm(L"FrmKitHidden") {
+        ClientWidth = 300;
+        ClientHeight = 160;
+        ckPsw.SetCaption(L"Password");
+        ckPsw.SetBounds(10, 10, 150, 20);
+        edtPsw.SetBounds(170, 10, 100, 22);
+        edtPsw.SetVisible(false);
+        pnl.SetBounds(10, 40, 200, 40);
+        pnl.SetVisible(false);
+        edtIn.SetBounds(5, 5, 60, 22);
+        btnstart.SetCaption(L"Start");
+        btnstart.SetBounds(10, 100, 100, 30);
+    }
+    TQorCheckBox& ckPsw = Add<TQorCheckBox>(L"ckPsw");
+    TQorEdit& edtPsw = Add<TQorEdit>(L"edtPsw");
+    TQorPanel& pnl = Add<TQorPanel>(L"pnl");
+    TQorEdit& edtIn = Add<TQorEdit>(L"edtIn", &pnl);
+    TQorButton& btnstart = Add<TQorButton>(L"btnstart");
+};
+
 class QorUIWine : public ::testing::Test {
 protected:
     TQorWinHost Host;
@@ -287,6 +311,69 @@ TEST_F(QorUIWine, PostedMessagesReachTheFormsHandler) {
     EXPECT_EQ(SendMessageW(hwnd, 0x4EA, 0, 0), 7);
     Pump();
     EXPECT_EQ(seen, (std::vector<unsigned>{0x4EA, 0x401}));
+}
+
+// The main window exists before its settings are applied; its controls are made
+// at the showing and show the models as they stand then.
+TEST_F(QorUIWine, AWindowMadeBeforeItsControlsShowsTheModelsAsTheyStandAtTheShowing) {
+    TTestForm f;
+    Dress(f);
+    HWND hwnd = Host.Realise(f, L"FrmKitEarly", true);
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_EQ(Host.ControlWindow(f.btnstart), nullptr);
+    f.ckremind.SetChecked(true);
+    f.edtTime.SetText(L"42");
+    f.btnstart.SetEnabled(false);
+    f.Show();
+    EXPECT_EQ(Host.WindowOf(f), hwnd);
+    HWND box = Host.ControlWindow(f.ckremind);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(WindowText(Host.ControlWindow(f.edtTime)), L"42");
+    EXPECT_FALSE(IsWindowEnabled(Host.ControlWindow(f.btnstart)));
+}
+
+// A control hidden at the showing gets its window when it is first shown: at its
+// size, with a font, and in its place in the Tab order.
+TEST_F(QorUIWine, AHiddenControlGetsItsWindowWhenFirstShownInItsTabPlace) {
+    THiddenPartsForm f;
+    Dress(f);
+    f.Show();
+    HWND box = Host.ControlWindow(f.ckPsw), start = Host.ControlWindow(f.btnstart);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(Host.ControlWindow(f.edtPsw), nullptr);
+    EXPECT_EQ(Host.ControlWindow(f.pnl), nullptr);
+    EXPECT_EQ(Host.ControlWindow(f.edtIn), nullptr);
+    EXPECT_EQ(GetWindow(box, GW_HWNDNEXT), start);
+
+    f.edtPsw.SetVisible(true);
+    HWND psw = Host.ControlWindow(f.edtPsw);
+    ASSERT_NE(psw, nullptr);
+    EXPECT_TRUE(IsWindowVisible(psw));
+    EXPECT_EQ(GetWindow(box, GW_HWNDNEXT), psw);
+    EXPECT_EQ(GetWindow(psw, GW_HWNDNEXT), start);
+    EXPECT_NE(SendMessageW(psw, WM_GETFONT, 0, 0), 0);
+    UINT dpi = WindowDpi(Host.WindowOf(f));
+    RECT r;
+    GetWindowRect(psw, &r);
+    EXPECT_EQ(r.right - r.left, ScaleByDpi(100, dpi));
+    HWND tabbed = GetNextDlgTabItem(Host.WindowOf(f), box, FALSE);
+    EXPECT_EQ(tabbed, psw) << "Tab from the box reaches the new edit first";
+
+    // A panel made late brings the controls it holds, inside it.
+    f.pnl.SetVisible(true);
+    HWND pnl = Host.ControlWindow(f.pnl), in = Host.ControlWindow(f.edtIn);
+    ASSERT_NE(pnl, nullptr);
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(GetParent(in), pnl);
+    EXPECT_EQ(GetWindow(psw, GW_HWNDNEXT), pnl);
+    EXPECT_EQ(GetWindow(pnl, GW_HWNDNEXT), start);
+
+    // Hidden again and shown again: the same windows.
+    f.edtPsw.SetVisible(false);
+    EXPECT_FALSE(IsWindowVisible(psw));
+    f.edtPsw.SetVisible(true);
+    EXPECT_EQ(Host.ControlWindow(f.edtPsw), psw);
 }
 
 }  // namespace
