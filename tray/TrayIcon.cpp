@@ -39,9 +39,6 @@ TOrvaTrayIcon::TOrvaTrayIcon(std::unique_ptr<ITrayShell> shell) : FShell(std::mo
     FData.cbSize = kNotifyIconDataBytes;
     FData.uTimeout = kDefaultBalloonTimeoutMs;
     FTaskbarCreated = FShell->TaskbarCreatedMessage();
-    uintptr_t window = FShell->CreateHiddenWindow(*this);
-    FData.hWnd = window;
-    FData.uID = static_cast<uint32_t>(window);
     FData.szTip = CutToUtf16Units(FShell->ApplicationTitle(), kTipMaxChars);
     FData.uFlags = kNifMessage | kNifIcon;
     FData.uCallbackMessage = kTrayCallbackMessage;
@@ -49,12 +46,23 @@ TOrvaTrayIcon::TOrvaTrayIcon(std::unique_ptr<ITrayShell> shell) : FShell(std::mo
 }
 
 TOrvaTrayIcon::~TOrvaTrayIcon() {
+    if (!FWindowMade) return;
     NotifyShell(nmDelete);
     SetTimerRunning(false);
     FShell->DestroyHiddenWindow();
 }
 
 bool TOrvaTrayIcon::NotifyShell(TNotifyMessage message) {
+    // The hidden window comes with the first add: a program that starts without
+    // its icon (or before it) makes no window for it. Without one the shell
+    // holds no icon of ours to change.
+    if (!FWindowMade) {
+        if (message != nmAdd) return false;
+        FWindowMade = true;
+        uintptr_t window = FShell->CreateHiddenWindow(*this);
+        FData.hWnd = window;
+        FData.uID = static_cast<uint32_t>(window);
+    }
     if (message == nmAdd && !FShell->IsTaskBarPresent()) FShell->Sleep(kTaskBarWaitMs);
     // Taken from the current icon at every call, so the shell never gets a freed handle.
     FData.hIcon = FCurrentIcon ? FCurrentIcon->Handle() : 0;

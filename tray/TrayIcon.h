@@ -222,6 +222,7 @@ private:
     std::wstring FHint;
     int FIconIndex = 0;
     bool FVisible = false;
+    bool FWindowMade = false;
     uint32_t FTaskbarCreated = 0;
 };
 

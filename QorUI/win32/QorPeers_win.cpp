@@ -947,8 +947,6 @@ bool TQorFormPeer::Create(const wchar_t* className, HWND owner, bool controlsLat
         return false;
     FForm.SetDpi(WindowDpi(Handle()));
     FForm.AttachPeer(this);
-    FTooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0,
-                               0, Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
     if (controlsLater)
         SizeWindow();
     else
@@ -959,6 +957,9 @@ bool TQorFormPeer::Create(const wchar_t* className, HWND owner, bool controlsLat
 void TQorFormPeer::EnsureControls() {
     if (FControlsMade || !Handle()) return;
     FControlsMade = true;
+    // The tips window too waits for the controls whose hints it shows.
+    FTooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0,
+                               0, Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
     SizeWindow();
     FBuilding = true;
     CreateControls(FForm.WorkFrame(), Handle());

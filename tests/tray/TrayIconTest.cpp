@@ -41,8 +41,6 @@ TEST(TrayIconRecord, SizeOfTheFullRecordByPointerWidth) {
 TEST_F(TrayIcon, CreationFillsTheRecordAndSendsNothing) {
     const TNotifyIconData& d = Icon->Data();
     EXPECT_EQ(d.cbSize, kNotifyIconDataBytes);
-    EXPECT_EQ(d.hWnd, TFakeTrayShell::kWindow);
-    EXPECT_EQ(d.uID, static_cast<uint32_t>(TFakeTrayShell::kWindow));
     EXPECT_EQ(d.uFlags, kNifMessage | kNifIcon);
     EXPECT_EQ(d.uCallbackMessage, 0x401u);
     EXPECT_EQ(d.uTimeout, 3000u);
@@ -53,7 +51,31 @@ TEST_F(TrayIcon, CreationFillsTheRecordAndSendsNothing) {
     EXPECT_FALSE(Icon->Animate());
     EXPECT_EQ(Icon->BalloonFlags(), bfNone);
     EXPECT_EQ(Icon->IconIndex(), 0);
+}
+
+// The hidden window waits for the first add: changes before it reach no shell,
+// and an icon never shown leaves nothing to remove.
+TEST_F(TrayIcon, TheWindowComesWithTheFirstAdd) {
+    EXPECT_EQ(Log->Target, nullptr);
+    Icon->SetHint(L"armed");
+    Icon->SetBalloonTitle(L"Dormero");
+    Icon->ShowBalloonHint();
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(Log->Target, nullptr);
+
+    Icon->SetVisible(true);
+    ASSERT_EQ(Calls().size(), 1u);
+    EXPECT_EQ(LastCall().Message, nmAdd);
+    EXPECT_EQ(LastCall().Data.hWnd, TFakeTrayShell::kWindow);
+    EXPECT_EQ(LastCall().Data.uID, static_cast<uint32_t>(TFakeTrayShell::kWindow));
+    EXPECT_EQ(LastCall().Data.szTip, L"armed");
     EXPECT_EQ(Log->Target, Icon.get());
+}
+
+TEST_F(TrayIcon, AnIconNeverShownEndsWithoutShellCalls) {
+    Icon.reset();
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(Log->Steps.empty());
 }
 
 TEST_F(TrayIcon, VisibleTwiceAddsOnceAndHidingDeletesOnce) {

@@ -73,13 +73,16 @@ protected:
 };
 
 TEST_F(TrayIconWine, HiddenWindowGetsBroadcastsAndStaysHidden) {
+    EXPECT_EQ(Window(), nullptr) << "no window before the icon is first shown";
+    Icon->SetVisible(true);
     ASSERT_TRUE(IsWindow(Window()));
     EXPECT_FALSE(IsWindowVisible(Window()));
     // A message-only window would never hear the shell's broadcast.
     EXPECT_EQ(GetAncestor(Window(), GA_PARENT), GetDesktopWindow());
     EXPECT_EQ(Icon->Data().uID, static_cast<uint32_t>(Icon->Data().hWnd));
     EXPECT_EQ(SendMessageW(Window(), WM_QUERYENDSESSION, 0, 0), 1);
-    EXPECT_TRUE(Calls.empty());
+    ASSERT_EQ(Calls.size(), 1u);
+    EXPECT_EQ(Calls[0].Message, nmAdd);
 }
 
 TEST_F(TrayIconWine, AddModifyTipAndDelete) {
