@@ -989,7 +989,7 @@ void TQorFormPeer::MakeWindows(TQorControlPeer& p) {
         if (const TQorControl* parent = p.Model().Parent())
             for (const TQorControl* sibling : parent->Controls()) {
                 if (sibling == &p.Model()) break;
-                if (HWND w = ControlWindow(*sibling)) after = w;
+                if (HWND w = LastWindowOf(*sibling)) after = w;
             }
         SetWindowPos(p.Window(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         if (p.Buddy()) SetWindowPos(p.Buddy(), p.Window(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -1039,6 +1039,13 @@ void TQorFormPeer::UpdateFrameButtonTips() {
         ti.lpszText = const_cast<wchar_t*>(text.c_str());
         SendMessageW(FTooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
     }
+}
+
+// A spin box's buttons sit right after its edit, so what follows goes after them.
+HWND TQorFormPeer::LastWindowOf(const TQorControl& control) const {
+    for (const auto& p : FControls)
+        if (&p->Model() == &control) return p->Buddy() ? p->Buddy() : p->Window();
+    return nullptr;
 }
 
 HWND TQorFormPeer::ControlWindow(const TQorControl& control) const {

@@ -57,7 +57,7 @@ public:
     TQorButton& btnstart = Add<TQorButton>(L"btnstart");
 };
 
-// Parts hidden at the first showing: a box between two shown controls, and a
+// Parts hidden at the first showing: an edit after a box and a spin box, and a
 // panel with an edit of its own.
 class THiddenPartsForm : public TQorDDForm {
 public:
@@ -66,6 +66,7 @@ public:
         ClientHeight = 160;
         ckPsw.SetCaption(L"Password");
         ckPsw.SetBounds(10, 10, 150, 20);
+        edtSpin.SetBounds(170, 100, 60, 22);
         edtPsw.SetBounds(170, 10, 100, 22);
         edtPsw.SetVisible(false);
         pnl.SetBounds(10, 40, 200, 40);
@@ -75,6 +76,7 @@ public:
         btnstart.SetBounds(10, 100, 100, 30);
     }
     TQorCheckBox& ckPsw = Add<TQorCheckBox>(L"ckPsw");
+    TQorUpDown& edtSpin = Add<TQorUpDown>(L"edtSpin");
     TQorEdit& edtPsw = Add<TQorEdit>(L"edtPsw");
     TQorPanel& pnl = Add<TQorPanel>(L"pnl");
     TQorEdit& edtIn = Add<TQorEdit>(L"edtIn", &pnl);
@@ -344,21 +346,26 @@ TEST_F(QorUIWine, AHiddenControlGetsItsWindowWhenFirstShownInItsTabPlace) {
     EXPECT_EQ(Host.ControlWindow(f.edtPsw), nullptr);
     EXPECT_EQ(Host.ControlWindow(f.pnl), nullptr);
     EXPECT_EQ(Host.ControlWindow(f.edtIn), nullptr);
-    EXPECT_EQ(GetWindow(box, GW_HWNDNEXT), start);
+    HWND spin = Host.ControlWindow(f.edtSpin);
+    ASSERT_NE(spin, nullptr);
+    HWND spinButtons = GetWindow(spin, GW_HWNDNEXT);
+    EXPECT_EQ(GetWindow(box, GW_HWNDNEXT), spin);
+    EXPECT_EQ(GetWindow(spinButtons, GW_HWNDNEXT), start);
 
     f.edtPsw.SetVisible(true);
     HWND psw = Host.ControlWindow(f.edtPsw);
     ASSERT_NE(psw, nullptr);
     EXPECT_TRUE(IsWindowVisible(psw));
-    EXPECT_EQ(GetWindow(box, GW_HWNDNEXT), psw);
+    EXPECT_EQ(GetWindow(spin, GW_HWNDNEXT), spinButtons) << "the spin box keeps its buttons beside it";
+    EXPECT_EQ(GetWindow(spinButtons, GW_HWNDNEXT), psw);
     EXPECT_EQ(GetWindow(psw, GW_HWNDNEXT), start);
     EXPECT_NE(SendMessageW(psw, WM_GETFONT, 0, 0), 0);
     UINT dpi = WindowDpi(Host.WindowOf(f));
     RECT r;
     GetWindowRect(psw, &r);
     EXPECT_EQ(r.right - r.left, ScaleByDpi(100, dpi));
-    HWND tabbed = GetNextDlgTabItem(Host.WindowOf(f), box, FALSE);
-    EXPECT_EQ(tabbed, psw) << "Tab from the box reaches the new edit first";
+    HWND tabbed = GetNextDlgTabItem(Host.WindowOf(f), spin, FALSE);
+    EXPECT_EQ(tabbed, psw) << "Tab from the spin box reaches the new edit";
 
     // A panel made late brings the controls it holds, inside it.
     f.pnl.SetVisible(true);
