@@ -139,6 +139,7 @@ TEST_F(MainFlow, SavedDailyTaskIsReArmedHiddenAfterALogonStart) {
     ASSERT_NE(main, nullptr);
     Sleep(1000);
     EXPECT_FALSE(IsWindowVisible(main)) << "a logon start stays out of sight";
+    EXPECT_EQ(FindWindowExW(main, nullptr, nullptr, nullptr), nullptr) << "and makes no controls nobody sees";
     EXPECT_EQ(app.WaitExit(30000), 0u) << "the re-armed task ran";
     std::string lines = ReadFileBytes(journal);
     EXPECT_NE(lines.find("ExitWindowsEx 0x5"), std::string::npos) << lines;
