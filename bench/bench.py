@@ -303,8 +303,15 @@ def main():
             log(f"countdown {i + 1}/{args.countdowns}: could not arm")
     runs = [r for r in runs if r]
 
+    def values(key, index, scale=1.0):
+        return [s[index] * scale if s[index] is not None and s[index] >= 0 else None for s in starts[key]]
+
     def col(key, index, scale=1.0):
-        return median([s[index] * scale if s[index] is not None and s[index] >= 0 else None for s in starts[key]])
+        return median(values(key, index, scale))
+
+    def fastest(key, index):
+        measured = [v for v in values(key, index) if v is not None]
+        return min(measured) if measured else float("nan")
 
     print()
     print(f"Dormero / floor under {subprocess.run(['wine', '--version'], capture_output=True, text=True).stdout.strip()}"
@@ -313,6 +320,9 @@ def main():
     print(f"|{'-' * 36}|{'-' * 12}|{'-' * 12}|{'-' * 8}|{'-' * 10}|-------")
     row("cold start: window exists", col("dormero", 0), col("floor", 0), "ms", "<= 1.3x")
     row("cold start: first paint", col("dormero", 1), col("floor", 1), "ms", "<= 1.3x")
+    # The fastest start of each is the least disturbed by the rest of the machine.
+    row("  window exists, fastest", fastest("dormero", 0), fastest("floor", 0), "ms")
+    row("  first paint, fastest", fastest("dormero", 1), fastest("floor", 1), "ms")
     row("peak resident memory (VmHWM)", col("dormero", 2, 1 / 1024), col("floor", 2, 1 / 1024), "MiB", "<= 1.3x")
     # Against the floor that loads the same DLLs.
     row("first paint vs floor+Dormero's DLLs", col("dormero", 1), col("floor+dlls", 1), "ms")
