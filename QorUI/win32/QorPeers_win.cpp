@@ -1041,17 +1041,21 @@ void TQorFormPeer::UpdateFrameButtonTips() {
     }
 }
 
-// A spin box's buttons sit right after its edit, so what follows goes after them.
-HWND TQorFormPeer::LastWindowOf(const TQorControl& control) const {
+TQorControlPeer* TQorFormPeer::PeerOfControl(const TQorControl& control) const {
     for (const auto& p : FControls)
-        if (&p->Model() == &control) return p->Buddy() ? p->Buddy() : p->Window();
+        if (&p->Model() == &control) return p.get();
     return nullptr;
 }
 
+// A spin box's buttons sit right after its edit, so what follows goes after them.
+HWND TQorFormPeer::LastWindowOf(const TQorControl& control) const {
+    TQorControlPeer* p = PeerOfControl(control);
+    return !p ? nullptr : p->Buddy() ? p->Buddy() : p->Window();
+}
+
 HWND TQorFormPeer::ControlWindow(const TQorControl& control) const {
-    for (const auto& p : FControls)
-        if (&p->Model() == &control) return p->Window();
-    return nullptr;
+    TQorControlPeer* p = PeerOfControl(control);
+    return p ? p->Window() : nullptr;
 }
 
 TQorControlPeer* TQorFormPeer::PeerOfWindow(HWND hwnd) const {

@@ -51,6 +51,7 @@ private:
     enum TFrameButton { fbnNone = -1, fbnClose = 0, fbnMin = 1, fbnMenu = 2 };
     void CreateControls(TQorControl& container, HWND parent);
     void MakeWindows(TQorControlPeer& peer);
+    TQorControlPeer* PeerOfControl(const TQorControl& control) const;
     HWND LastWindowOf(const TQorControl& control) const;
     void Relayout();
     void SizeWindow();
