@@ -292,7 +292,6 @@ void TQorWinHost::ClosePopupMenu(TQorPopupMenu& menu) {
 void TQorWinHost::ShowForm(TQorForm& form) {
     HWND hwnd = Realise(form);
     if (!hwnd) return;
-    PeerOf(form)->EnsureControls();
     ShowWindow(hwnd, IsIconic(hwnd) ? SW_RESTORE : SW_SHOW);
     UpdateWindow(hwnd);
 }
@@ -322,7 +321,6 @@ void BringToFrontFromBackground(HWND hwnd) {
 int TQorWinHost::RunModal(TQorForm& form) {
     HWND hwnd = Realise(form);
     if (!hwnd) return mrCancel;
-    PeerOf(form)->EnsureControls();
     // The other windows of the program stay visible but take no input meanwhile.
     std::vector<HWND> disabled;
     for (const auto& [other, peer] : FPeers)

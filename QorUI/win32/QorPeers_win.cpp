@@ -1298,6 +1298,10 @@ LRESULT TQorFormPeer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) noex
             case WM_CLOSE:
                 FForm.Close();  // the close query decides; DefWindowProc would destroy the window
                 return 0;
+            case WM_WINDOWPOSCHANGING:
+                // Shown by any road (shown, minimized, a modal loop): its controls are there first.
+                if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) EnsureControls();
+                break;
             case WM_SETFOCUS:
                 if (FForm.ActiveControl())
                     if (HWND h = ControlWindow(*FForm.ActiveControl())) SetFocus(h);

@@ -24,7 +24,8 @@ public:
     // The window, sized for the form; its controls too unless `controlsLater`, for a
     // window that must exist early but is shown (and so needs them) later.
     bool Create(const wchar_t* className, HWND owner, bool controlsLater = false);
-    // The control windows, made once, at their final size and font.
+    // The control windows, made once, at their final size and font (at the latest
+    // when the window is first shown).
     void EnsureControls();
     TQorForm& Form() { return FForm; }
     HWND ControlWindow(const TQorControl& control) const;

@@ -333,6 +333,15 @@ TEST_F(QorUIWine, AWindowMadeBeforeItsControlsShowsTheModelsAsTheyStandAtTheShow
     EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(WindowText(Host.ControlWindow(f.edtTime)), L"42");
     EXPECT_FALSE(IsWindowEnabled(Host.ControlWindow(f.btnstart)));
+
+    // Shown by another road than the form's own showing: minimized straight away.
+    TTestForm g;
+    Dress(g);
+    HWND other = Host.Realise(g, L"FrmKitEarly", true);
+    ASSERT_NE(other, nullptr);
+    ShowWindow(other, SW_SHOWMINNOACTIVE);
+    EXPECT_NE(Host.ControlWindow(g.btnstart), nullptr);
+    ShowWindow(other, SW_HIDE);
 }
 
 // A control hidden at the showing gets its window when it is first shown: at its
