@@ -248,9 +248,13 @@ def median(values):
     return statistics.median(values) if values else float("nan")
 
 
+# Width of the first column of the table.
+NAME = 36
+
+
 def row(name, a, b, unit, target=""):
     ratio = a / b if b and b == b and a == a else float("nan")
-    print(f"| {name:<34} | {a:>10.1f} | {b:>10.1f} | {ratio:>6.2f} | {unit:<8} | {target}")
+    print(f"| {name:<{NAME}} | {a:>10.1f} | {b:>10.1f} | {ratio:>6.2f} | {unit:<8} | {target}")
 
 
 def main():
@@ -316,8 +320,8 @@ def main():
     print()
     print(f"Dormero / floor under {subprocess.run(['wine', '--version'], capture_output=True, text=True).stdout.strip()}"
           f", medians of {args.runs} cold starts each and {len(runs)} countdowns of {args.minutes} min")
-    print(f"| {'measure':<34} | {'Dormero':>10} | {'floor':>10} | {'ratio':>6} | {'unit':<8} | target")
-    print(f"|{'-' * 36}|{'-' * 12}|{'-' * 12}|{'-' * 8}|{'-' * 10}|-------")
+    print(f"| {'measure':<{NAME}} | {'Dormero':>10} | {'floor':>10} | {'ratio':>6} | {'unit':<8} | target")
+    print(f"|{'-' * (NAME + 2)}|{'-' * 12}|{'-' * 12}|{'-' * 8}|{'-' * 10}|-------")
     row("cold start: window exists", col("dormero", 0), col("floor", 0), "ms", "<= 1.3x")
     row("cold start: first paint", col("dormero", 1), col("floor", 1), "ms", "<= 1.3x")
     # The fastest start of each is the least disturbed by the rest of the machine.
@@ -327,10 +331,12 @@ def main():
     # Against the floor that loads the same DLLs.
     row("first paint vs floor+Dormero's DLLs", col("dormero", 1), col("floor+dlls", 1), "ms")
     row("memory vs floor+Dormero's DLLs", col("dormero", 2, 1 / 1024), col("floor+dlls", 2, 1 / 1024), "MiB")
-    cpu = median([r["cpu_per_s"] for r in runs])
-    fcpu = median([r["floor_cpu_per_s"] for r in runs])
-    row("CPU over 60 s, armed and hidden", cpu * 60, fcpu * 60, "ms")
-    row("CPU per tick (1 s)", cpu, fcpu, "ms", "<= 1 ms")
+    # The CPU is measured while a countdown runs: without one, the rows are left out.
+    if runs:
+        cpu = median([r["cpu_per_s"] for r in runs])
+        fcpu = median([r["floor_cpu_per_s"] for r in runs])
+        row("CPU over 60 s, armed and hidden", cpu * 60, fcpu * 60, "ms")
+        row("CPU per tick (1 s)", cpu, fcpu, "ms", "<= 1 ms")
     size = os.path.getsize(exes["dormero"]) / 1024
     row("size of the exe" + (" (stripped)" if strip else ""), size, os.path.getsize(exes["floor"]) / 1024, "KiB")
     row("size of the exe as built", os.path.getsize(os.path.join(args.build, "Dormero.exe")) / 1024,
@@ -339,12 +345,12 @@ def main():
         "none foreign" if not foreign else "FOREIGN: " + ", ".join(foreign))
     delays = [r["delay_ms"] for r in runs if r["delay_ms"] is not None]
     if delays:
-        print(f"| {'fire delay (test copy): median':<34} | {median(delays):>10.1f} | {'':>10} | {'':>6} | {'ms':<8} | "
+        print(f"| {'fire delay (test copy): median':<{NAME}} | {median(delays):>10.1f} | {'':>10} | {'':>6} | {'ms':<8} | "
               f"< 1000 (one tick); {len(delays)} of {len(runs)} fired")
-        print(f"| {'fire delay: min / max':<34} | {min(delays):>10.1f} | {max(delays):>10.1f} | {'':>6} | {'ms':<8} |")
-        print(f"| {'  from arming (journal): median':<34} | {median([r['after_arming_ms'] for r in runs]):>10.1f} | "
+        print(f"| {'fire delay: min / max':<{NAME}} | {min(delays):>10.1f} | {max(delays):>10.1f} | {'':>6} | {'ms':<8} |")
+        print(f"| {'  from arming (journal): median':<{NAME}} | {median([r['after_arming_ms'] for r in runs]):>10.1f} | "
               f"{'':>10} | {'':>6} | {'ms':<8} |")
-        print(f"| {'  the click on Start Task: median':<34} | {median([r['click_ms'] for r in runs]):>10.1f} | "
+        print(f"| {'  the click on Start Task: median':<{NAME}} | {median([r['click_ms'] for r in runs]):>10.1f} | "
               f"{'':>10} | {'':>6} | {'ms':<8} |")
     print()
     print("imports of Dormero.exe: " + ", ".join(dlls["dormero"]))
