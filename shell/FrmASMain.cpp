@@ -119,15 +119,15 @@ void TFrmASMain::BuildControls() {
 
     pnlFromnow = Make<TQorPanel>(*this, L"pnlFromnow", OrvaPanel2, 170, 48, 330, 32);
     edtfrmh = Make<TQorUpDown>(*this, L"edtfrmh", pnlFromnow, 0, 2, 60, 28);
-    lblfrmh = Make<TQorLabel>(*this, L"lblfrmh", pnlFromnow, 66, 6, 80, 22, L"Hours");
+    lblfrmh = Make<TQorLabel>(*this, L"lblfrmh", pnlFromnow, 66, 8, 80, 22, L"Hours");
     edtfrmm = Make<TQorUpDown>(*this, L"edtfrmm", pnlFromnow, 150, 2, 60, 28);
-    lblfrmm = Make<TQorLabel>(*this, L"lblfrmm", pnlFromnow, 216, 6, 100, 22, L"Minutes");
+    lblfrmm = Make<TQorLabel>(*this, L"lblfrmm", pnlFromnow, 216, 8, 100, 22, L"Minutes");
 
     pnlIdle = Make<TQorPanel>(*this, L"pnlIdle", OrvaPanel2, 170, 88, 330, 32);
     edtidleh = Make<TQorUpDown>(*this, L"edtidleh", pnlIdle, 0, 2, 60, 28);
-    lblidleh = Make<TQorLabel>(*this, L"lblidleh", pnlIdle, 66, 6, 80, 22, L"Hours");
+    lblidleh = Make<TQorLabel>(*this, L"lblidleh", pnlIdle, 66, 8, 80, 22, L"Hours");
     edtidlem = Make<TQorUpDown>(*this, L"edtidlem", pnlIdle, 150, 2, 60, 28);
-    lblidlem = Make<TQorLabel>(*this, L"lblidlem", pnlIdle, 216, 6, 100, 22, L"Minutes");
+    lblidlem = Make<TQorLabel>(*this, L"lblidlem", pnlIdle, 216, 8, 100, 22, L"Minutes");
     for (TQorUpDown* box : {edtfrmh, edtidleh, edtfrmm, edtidlem}) {
         box->Min = 0;
         box->Max = box == edtfrmh || box == edtidleh ? 24 : 59;
@@ -153,7 +153,7 @@ void TFrmASMain::BuildControls() {
     edtTime->OnlyNumber = true;
     edtTime->MaxLength = 4;
     edtTime->SetCaption(L"5");
-    QorLabel1 = Make<TQorLabel>(*this, L"QorLabel1", fxpnl1, 58, 6, 130, 22, L"Minute(s)");
+    QorLabel1 = Make<TQorLabel>(*this, L"QorLabel1", fxpnl1, 58, 8, 130, 22, L"Minute(s)");
     ckPsw = Make<TQorCheckBox>(*this, L"ckPsw", nullptr, 292, 406, 230, 24, L"Password protection");
     edtPsw = Make<TQorEdit>(*this, L"edtPsw", nullptr, 526, 402, 180, 28);
     edtPsw->SetVisible(false);

@@ -101,6 +101,12 @@ private:
     TPlace Placement() const;
     void ApplyItemHeight(const TPlace& p);
     void ApplyMargins();
+    // A text box keeps its one line in the middle of its height: the room above and
+    // below is frame, painted in the box's colour.
+    bool IsTextBox() const { return dynamic_cast<TQorEdit*>(&M) || dynamic_cast<TQorUpDown*>(&M); }
+    void FitTextLine();
+    int TextPadding(int innerHeight) const;
+    void PaintTextPadding(HDC windowDc);
     void SyncValue();
     void SyncItems();
     void SyncText();
@@ -112,6 +118,7 @@ private:
     TQorFormPeer& F;
     HWND H = nullptr, FBuddy = nullptr, FList = nullptr, FParent = nullptr;
     int FId = 0;
+    int FLineHeight = 0;  // of the text box's font, in device pixels
     bool FMousePressed = false, FSyncing = false, FSpin = false, FListMouse = false;
     int FClickX = 0;
 };
@@ -154,7 +161,8 @@ bool TQorControlPeer::Create() {
         text.clear();
     } else if (dynamic_cast<TQorUpDown*>(&M) || dynamic_cast<TQorEdit*>(&M)) {
         cls = L"EDIT";
-        style |= ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER;
+        // No WS_BORDER: the box's frame is the peer's, around the room it keeps for the line.
+        style |= ES_AUTOHSCROLL | WS_TABSTOP;
     } else if (dynamic_cast<TQorAdvLabel*>(&M)) {
         cls = kCustomClass;
     } else if (auto* lbl = dynamic_cast<TQorLabel*>(&M)) {
@@ -169,13 +177,13 @@ bool TQorControlPeer::Create() {
     H = CreateWindowExW(ex, cls, text.c_str(), style, place.X, place.Y, place.Width, place.Height, parent,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), inst, this);
     if (!H) return false;
-    ApplyFont(false);
-    ApplyItemHeight(place);
-    ApplyMargins();
     if (cls == kCustomClass)
         SetWindowLongPtrW(H, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     else
         SetWindowSubclass(H, &TQorControlPeer::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    ApplyFont(false);
+    ApplyItemHeight(place);
+    ApplyMargins();
     if (auto* ud = dynamic_cast<TQorUpDown*>(&M)) {
         FBuddy = CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | UDS_ARROWKEYS | UDS_NOTHOUSANDS |
                                  (M.Visible() ? WS_VISIBLE : 0), place.X + place.Width, place.Y, place.BuddyWidth,
@@ -256,6 +264,47 @@ void TQorControlPeer::ApplyFont(bool redraw) {
     if (auto* b = dynamic_cast<TQorButton*>(&M)) font = b->PaintFont();
     if (auto* e = dynamic_cast<TQorEdit*>(&M)) font = e->PaintFont();
     SendMessageW(H, WM_SETFONT, reinterpret_cast<WPARAM>(F.FontFor(font)), redraw);
+    if (IsTextBox()) FitTextLine();
+}
+
+void TQorControlPeer::FitTextLine() {
+    HDC dc = GetDC(H);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(H, WM_GETFONT, 0, 0)));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(H, dc);
+    FLineHeight = tm.tmHeight;
+    // The frame is measured again with the new line.
+    SetWindowPos(H, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+// Rows above (and as many below) the line, out of the height inside the border.
+int TQorControlPeer::TextPadding(int innerHeight) const {
+    int line = FLineHeight;
+    // The extra button is drawn in the text room: it keeps its full height.
+    if (auto* e = dynamic_cast<TQorEdit*>(&M); e && e->ExtraSet.ShowExtra) line = std::max(line, S(16));
+    return line > 0 ? std::max(0, (innerHeight - line) / 2) : 0;
+}
+
+void TQorControlPeer::PaintTextPadding(HDC windowDc) {
+    RECT window, client;
+    GetWindowRect(H, &window);
+    GetClientRect(H, &client);
+    MapWindowPoints(H, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    OffsetRect(&client, -window.left, -window.top);
+    OffsetRect(&window, -window.left, -window.top);
+    InflateRect(&window, -1, -1);
+    if (client.top <= window.top && client.bottom >= window.bottom) return;
+    // The box's own colour, as the box itself asks its parent for it.
+    UINT ask = IsWindowEnabled(H) && !(GetWindowLongW(H, GWL_STYLE) & ES_READONLY) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC;
+    auto brush = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(H), ask, reinterpret_cast<WPARAM>(windowDc),
+                                                       reinterpret_cast<LPARAM>(H)));
+    if (!brush) brush = GetSysColorBrush(ask == WM_CTLCOLOREDIT ? COLOR_WINDOW : COLOR_BTNFACE);
+    int saved = SaveDC(windowDc);
+    ExcludeClipRect(windowDc, client.left, client.top, client.right, client.bottom);
+    FillRect(windowDc, &window, brush);
+    RestoreDC(windowDc, saved);
 }
 
 void TQorControlPeer::SyncText() {
@@ -712,19 +761,37 @@ LRESULT TQorControlPeer::Subclassed(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
                 return r;
             }
             break;
+        case WM_NCCALCSIZE:
+            if (IsTextBox()) {
+                LRESULT r = DefSubclassProc(hwnd, msg, wParam, lParam);
+                RECT& rc = wParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : *reinterpret_cast<RECT*>(lParam);
+                InflateRect(&rc, -1, -1);
+                int pad = TextPadding(rc.bottom - rc.top);
+                rc.top += pad;
+                rc.bottom -= pad;
+                return r;
+            }
+            break;
+        case WM_NCHITTEST:
+            // A press above or below the line is a press in the box.
+            if (IsTextBox()) return HTCLIENT;
+            break;
         case WM_NCPAINT:
-            if ((dynamic_cast<TQorEdit*>(&M) || dynamic_cast<TQorUpDown*>(&M)) && !IsHighContrast()) {
+            if (IsTextBox()) {
                 HDC dc = GetWindowDC(H);
+                PaintTextPadding(dc);
                 RECT rc;
                 GetWindowRect(H, &rc);
                 OffsetRect(&rc, -rc.left, -rc.top);
-                TQorColorManager* cm = Colors();
-                TColor c = !M.IsEnabled() ? (cm ? cm->Border.Disable : RGBHex(0xEDEDED))
-                           : GetFocus() == H ? (cm ? cm->Border.Active : RGBHex(0x83B3E8))
-                                             : (cm ? cm->Border.Normal : RGBHex(0xD9D9D9));
-                HBRUSH br = CreateSolidBrush(ToColorRef(c));
-                FrameRect(dc, &rc, br);
-                DeleteObject(br);
+                if (IsHighContrast()) {
+                    FrameRect(dc, &rc, GetSysColorBrush(COLOR_WINDOWFRAME));
+                } else {
+                    TQorColorManager* cm = Colors();
+                    TColor c = !M.IsEnabled() ? (cm ? cm->Border.Disable : RGBHex(0xEDEDED))
+                               : GetFocus() == H ? (cm ? cm->Border.Active : RGBHex(0x83B3E8))
+                                                 : (cm ? cm->Border.Normal : RGBHex(0xD9D9D9));
+                    FrameRect(dc, &rc, F.SolidBrush(c));
+                }
                 ReleaseDC(H, dc);
                 return 0;
             }

@@ -4,10 +4,12 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "QorUI/QorForms.h"
+#include "QorUI/win32/QorCanvas_win.h"
 #include "QorUI/win32/QorHost_win.h"
 #include "QorUI/win32/Window_win.h"
 
@@ -346,6 +348,80 @@ TEST_F(QorUIWine, AWindowMadeBeforeItsControlsShowsTheModelsAsTheyStandAtTheShow
 
 // A control hidden at the showing gets its window when it is first shown: at its
 // size, with a font, and in its place in the Tab order.
+// The rows of a text box above and below its client area (the line), in screen pixels.
+struct TLineRoom {
+    int Above, Below, Line, FontLine;
+};
+TLineRoom LineRoomOf(HWND edit) {
+    RECT window, client;
+    GetWindowRect(edit, &window);
+    GetClientRect(edit, &client);
+    MapWindowPoints(edit, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    HDC dc = GetDC(edit);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+    return {client.top - window.top, window.bottom - client.bottom, client.bottom - client.top, tm.tmHeight};
+}
+
+TEST_F(QorUIWine, ATextBoxKeepsItsLineInTheMiddleOfItsHeight) {
+    TTestForm f;
+    Dress(f);
+    f.edtTime.SetBounds(10, 40, 60, 32);
+    f.edtTime.SetColor(RGBHex(0x2E8B57));
+    f.Show();
+    Pump();
+    HWND edit = Host.ControlWindow(f.edtTime);
+    ASSERT_NE(edit, nullptr);
+    TLineRoom room = LineRoomOf(edit);
+    // The line gets its font's height (one row more where the rest does not split evenly).
+    EXPECT_GE(room.Line, room.FontLine);
+    EXPECT_LE(room.Line, room.FontLine + 1);
+    EXPECT_GT(room.Above, 2);
+    EXPECT_LE(std::abs(room.Above - room.Below), 1);
+
+    // The room above the line is the box's: painted in its colour, and a press there is a press in the box.
+    RECT window;
+    GetWindowRect(edit, &window);
+    POINT inRoom{window.left + 6, window.top + room.Above / 2 + 1};
+    HDC screen = GetDC(nullptr);
+    COLORREF c = GetPixel(screen, inRoom.x, inRoom.y);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(c, ToColorRef(RGBHex(0x2E8B57)));
+    EXPECT_EQ(SendMessageW(edit, WM_NCHITTEST, 0, MAKELPARAM(inRoom.x, inRoom.y)), HTCLIENT);
+
+    // Taller, and at twice the DPI: still in the middle.
+    f.edtTime.SetBounds(10, 40, 60, 40);
+    room = LineRoomOf(edit);
+    EXPECT_LE(std::abs(room.Above - room.Below), 1);
+    EXPECT_LE(room.Line, room.FontLine + 1);
+    HWND hwnd = Host.WindowOf(f);
+    UINT dpi = WindowDpi(hwnd);
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    RECT suggested{r.left, r.top, r.left + 2 * (r.right - r.left), r.top + 2 * (r.bottom - r.top)};
+    SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(2 * dpi, 2 * dpi), reinterpret_cast<LPARAM>(&suggested));
+    TLineRoom twice = LineRoomOf(edit);
+    EXPECT_GT(twice.FontLine, room.FontLine);
+    EXPECT_LE(twice.Line, twice.FontLine + 1);
+    EXPECT_LE(std::abs(twice.Above - twice.Below), 1);
+}
+
+TEST_F(QorUIWine, ABoxWithAnExtraButtonKeepsRoomForTheButton) {
+    TTestForm f;
+    Dress(f);
+    f.edtTime.SetBounds(10, 40, 120, 32);
+    f.edtTime.ExtraSet = {true, 20};
+    f.Show();
+    HWND edit = Host.ControlWindow(f.edtTime);
+    ASSERT_NE(edit, nullptr);
+    TLineRoom room = LineRoomOf(edit);
+    EXPECT_GE(room.Line, ScaleByDpi(16, WindowDpi(edit)));
+    EXPECT_LE(std::abs(room.Above - room.Below), 1);
+}
+
 TEST_F(QorUIWine, AHiddenControlGetsItsWindowWhenFirstShownInItsTabPlace) {
     THiddenPartsForm f;
     Dress(f);
