@@ -1,5 +1,6 @@
 #include "engine/TaskTick.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -62,7 +63,13 @@ void TickCountdown(TShutDownTask& task, ITickHost& host) {
 }
 
 void TickIdle(TShutDownTask& task, ITickHost& host) {
-    uint32_t idleMs = host.TickCount() - host.LastInputTick();  // unsigned: a wrapped counter does no harm
+    // The last input is read first: input that comes between the two reads is
+    // then older than the tick count, never newer.
+    uint32_t lastInput = host.LastInputTick();
+    uint32_t idleMs = host.TickCount() - lastInput;  // unsigned: a wrapped counter does no harm
+    // An input stamped after the tick count (stamps are not promised to grow) is
+    // input now, not an idle time of some 49 days.
+    if (idleMs >= 0x80000000u) idleMs = 0;
     int64_t idle = idleMs / 1000;
     if (idle >= task.AfterTime) host.DoShutAction();
 }
@@ -81,7 +88,10 @@ void TaskTick(TShutDownTask& task, ITickHost& host) {
 
 bool RearmForNextOccurrence(TShutDownTask& task, TDateTime now) {
     if (!IsRepeatingKind(task.IsAt)) return false;
-    task.at = NextOccurrence(task, now + 1);
+    // Past the fire window of the moment that ran (or was postponed to) and past now
+    // (a resume comes hours later): the next moment of the pattern, none skipped.
+    TDateTime from = std::max(now, task.at) + (kFireWindowSecs + 1) / static_cast<double>(SecsPerDay);
+    task.at = NextOccurrence(task, from);
     return true;
 }
 
@@ -89,6 +99,30 @@ void SkipOccurrencesAlreadyRun(TShutDownTask& task, TDateTime lastRunAt) {
     if (!IsRepeatingKind(task.IsAt) || lastRunAt <= 0) return;
     if (std::llround((task.at - lastRunAt) * MSecsPerDay) > kFireWindowSecs * 1000) return;
     task.at = NextOccurrence(task, lastRunAt + (kFireWindowSecs + 1) / static_cast<double>(SecsPerDay));
+}
+
+void TMomentsDealtWith::Ran(TDateTime at) {
+    DoneAt = at;
+    PostponedFrom = PostponedTo = 0;
+}
+
+void TMomentsDealtWith::Answered(TDateTime before, const TShutDownTask& after, int modalResult, bool stillArmed) {
+    if (modalResult == nrPostpone && IsClockKind(after.IsAt)) {
+        // Postponed again: still the same occurrence, now later.
+        if (PostponedTo == 0 || PostponedTo != before) PostponedFrom = before;
+        PostponedTo = after.at;
+    } else if (modalResult == nrCancel && stillArmed && IsRepeatingKind(after.IsAt)) {
+        Ran(before);  // skipped this time: done with, as if it had run
+    }
+}
+
+bool KeepMomentsDealtWith(TShutDownTask& task, const TMomentsDealtWith& dealt) {
+    if (dealt.PostponedTo > 0 && std::llround((task.at - dealt.PostponedFrom) * MSecsPerDay) == 0) {
+        task.at = dealt.PostponedTo;
+        return true;
+    }
+    SkipOccurrencesAlreadyRun(task, dealt.DoneAt);
+    return false;
 }
 
 void ApplyNoticeResult(TShutDownTask& task, int modalResult, bool cancelAll, int laterMinutes, INoticeHost& host) {

@@ -32,14 +32,32 @@ void TaskTick(TShutDownTask& task, ITickHost& host);
 // Whole seconds between two moments, made positive.
 int64_t AbsSecondsBetween(TDateTime a, TDateTime b);
 
-// The end of one occurrence without cancelling: a repeating task moves to its
-// next moment seen from one day on and stays armed (true); any other is over (false).
+// The end of one occurrence without cancelling: a repeating task moves to the next
+// moment of its pattern after the one that ran and after `now`, and stays armed
+// (true); any other is over (false).
 bool RearmForNextOccurrence(TShutDownTask& task, TDateTime now);
 
 // After the clock was set back or the system resumed, the editor gives a
 // repeating task today's moment again; one that already ran (`lastRunAt`, 0 for
 // none) moves on to the occurrence after it, so nothing runs twice.
 void SkipOccurrencesAlreadyRun(TShutDownTask& task, TDateTime lastRunAt);
+
+// What has become of the armed task's moments: the last occurrence that ran or
+// that the user skipped, and one the user postponed (from its moment, to a later one).
+struct TMomentsDealtWith {
+    TDateTime DoneAt = 0;
+    TDateTime PostponedFrom = 0, PostponedTo = 0;
+
+    void Ran(TDateTime at);
+    // The task as the reminder's answer left it; `before` is its moment before the answer.
+    void Answered(TDateTime before, const TShutDownTask& after, int modalResult, bool stillArmed);
+};
+
+// The editor's moment, given again after a clock change or a resume, keeps what was
+// done with it: a postponed moment stays postponed (true), and one that ran or was
+// skipped moves on to the occurrence after it. Nothing runs twice or before the
+// time the user chose.
+bool KeepMomentsDealtWith(TShutDownTask& task, const TMomentsDealtWith& dealt);
 
 // What the reminder window answered.
 enum TNoticeResult : int {

@@ -1,5 +1,7 @@
 #include "power/ActionExecutor.h"
 
+#include "engine/TaskTick.h"
+
 bool IsXPOrLaterVersion(uint32_t major, uint32_t minor) { return major > 5 || (major == 5 && minor >= 1); }
 
 std::optional<uint32_t> ExitFlagsOf(TShutAction action, bool win8OrLater) {
@@ -72,7 +74,7 @@ TActionOutcome TActionExecutor::Suspend(bool hibernate) {
     // Here the system has resumed.
     TShutDownTask& task = FHost.TaskInfo();
     if (StaysArmedAfterRun(task.IsAt)) {
-        task.at = NextOccurrence(task, FHost.Now() + 1);  // 0 for an idle task, which does not read it
+        if (!RearmForNextOccurrence(task, FHost.Now())) task.at = 0;  // an idle task does not read it
         return TActionOutcome::Rearmed;
     }
     FOps.EndOwnProcess();
@@ -84,7 +86,7 @@ TActionOutcome TActionExecutor::Lock() {
     FOps.DisplayOff();
     TShutDownTask& task = FHost.TaskInfo();
     if (StaysArmedAfterRun(task.IsAt)) {
-        task.at = NextOccurrence(task, FHost.Now() + 1);
+        if (!RearmForNextOccurrence(task, FHost.Now())) task.at = 0;
         return TActionOutcome::Rearmed;
     }
     FHost.StopTask(true);

@@ -527,7 +527,7 @@ bool TFrmASMain::StartTask() {
     TaskInfo.Action = ReadAction();
     TaskInfo.HintMe = ckremind->Checked();
     TaskInfo.CountdownMark = AwakeMs();
-    FLastRunAt = 0;
+    FDealt = {};
     Config.started = true;
     tmr1->SetEnabled(true);
     ShowTaskInfo();
@@ -568,7 +568,7 @@ void TFrmASMain::UpdateTaskButtons(bool enable) {
 void TFrmASMain::tmr1Timer() { TaskTick(TaskInfo, *this); }
 
 void TFrmASMain::DoShutAction() {
-    if (IsRepeatingKind(TaskInfo.IsAt)) FLastRunAt = TaskInfo.at;
+    if (IsRepeatingKind(TaskInfo.IsAt)) FDealt.Ran(TaskInfo.at);
     FExecutor->DoShutAction();
 }
 
@@ -580,7 +580,9 @@ void TFrmASMain::ShowNotice(int64_t seconds) {
     request.Kind = TaskInfo.IsAt;
     request.ProtectionOn = ProtectionOn();
     TNoticeAnswer answer = FDeps.RunNotice(request);
+    TDateTime before = TaskInfo.at;
     ApplyNoticeResult(TaskInfo, answer.Result, answer.CancelAll, answer.LaterTime, *this);
+    FDealt.Answered(before, TaskInfo, answer.Result, IsArmed());
 }
 
 // ---- The status line ----------------------------------------------------------------
@@ -997,7 +999,8 @@ void TFrmASMain::RecomputeAfterClockChange(bool stopOnRefusal) {
     // A countdown counts the seconds it has ticked: a clock change does not restart it.
     if (TaskInfo.IsAt == stFromnow) return;
     bool accepted = CheckTask();
-    SkipOccurrencesAlreadyRun(TaskInfo, FLastRunAt);
+    // A one-time moment postponed past a moment now gone is still ahead.
+    if (KeepMomentsDealtWith(TaskInfo, FDealt)) accepted = accepted || TaskInfo.at > Now();
     if (!accepted && stopOnRefusal) {
         tmr1->SetEnabled(false);
         UpdateTaskButtons(true);

@@ -176,10 +176,6 @@ public:
     // What the reminder and the password prompt take from this window.
     TReminderEnv ReminderEnv();
 
-    // The moment of the last run of a repeating task, so that a clock set back
-    // does not run it twice.
-    TDateTime LastRunAt() const { return FLastRunAt; }
-
 private:
     void BuildControls();
     void BindEvents();
@@ -279,7 +275,7 @@ private:
     TQorCaptionHintManager FCaptions;
     std::vector<TTextRun> FStatusRuns;
     bool FInit = true;
-    TDateTime FLastRunAt = 0;
+    TMomentsDealtWith FDealt;  // since the task was armed
     // Switching rebuilds the menus, so it waits until the choosing item's click is over.
     std::wstring FChosenLanguage;
 };

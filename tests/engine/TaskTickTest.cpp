@@ -243,6 +243,9 @@ TEST(TaskTick, IdleCountsWithAWrappedTickCounter) {
         {5000, 0xFFFFFFFFu - 54999, 60, true},  // the counter wrapped 55 s + 5 s ago
         {5000, 0xFFFFFFFFu - 53999, 60, false},
         {100000, 100000, 0, true},
+        // Input stamped after the tick count was read is input now, not 49 days ago.
+        {100000, 100016, 60, false},
+        {100000, 101000, 60, false},
     };
     for (const auto& c : cases) {
         FakeHost host;
@@ -268,7 +271,7 @@ TEST(TaskTick, NoKindDoesNothing) {
     EXPECT_EQ(host.actions + host.statusRedraws + static_cast<int>(host.notices.size()), 0);
 }
 
-TEST(TaskTick, PostponedDailyRunSkipsTheFollowingDay) {
+TEST(TaskTick, PostponedDailyRunKeepsTheFollowingDay) {
     FakeHost host;
     TShutDownTask task;
     task.IsAt = stDaily;
@@ -277,7 +280,87 @@ TEST(TaskTick, PostponedDailyRunSkipsTheFollowingDay) {
     ApplyNoticeResult(task, nrPostpone, false, 10, host);
     EXPECT_NEAR(task.at, At(2026, 12, 13, 22, 10), 1e-9);
     ASSERT_TRUE(RearmForNextOccurrence(task, At(2026, 12, 13, 22, 10)));
-    EXPECT_NEAR(task.at, At(2026, 12, 15, 22), 1e-9);
+    EXPECT_NEAR(task.at, At(2026, 12, 14, 22), 1e-9);
+}
+
+// Wherever in its fire window a run lands, and however late the system comes back
+// from a suspend, the next moment is the pattern's next one after the run.
+TEST(TaskTick, RearmGoesToThePatternsNextMomentAfterTheRun) {
+    const TDateTime moment = At(2026, 12, 13, 22);  // a Sunday
+    const double ms = 1.0 / MSecsPerDay;
+    const int32_t sunday = 1 << 1, sundayMonday = (1 << 1) | (1 << 2), the13th14th = (1 << 13) | (1 << 14);
+    struct Case {
+        const char* name;
+        TShutTime kind;
+        int32_t days;  // weekdays or days of the month
+        TDateTime now, next;
+    } cases[] = {
+        {"daily, run 2.9 s early", stDaily, 0, moment - 2900 * ms, At(2026, 12, 14, 22)},
+        {"daily, run 0.3 s late", stDaily, 0, moment + 300 * ms, At(2026, 12, 14, 22)},
+        {"daily, run 2.9 s late", stDaily, 0, moment + 2900 * ms, At(2026, 12, 14, 22)},
+        {"daily, resumed the next morning", stDaily, 0, At(2026, 12, 14, 7), At(2026, 12, 14, 22)},
+        {"daily, resumed after the next moment", stDaily, 0, At(2026, 12, 14, 23), At(2026, 12, 15, 22)},
+        {"weekly Sunday and Monday, run late", stWeekly, sundayMonday, moment + 500 * ms, At(2026, 12, 14, 22)},
+        {"weekly Sunday only, run late", stWeekly, sunday, moment + 500 * ms, At(2026, 12, 20, 22)},
+        {"monthly 13th and 14th, run late", stMonthly, the13th14th, moment + 500 * ms, At(2026, 12, 14, 22)},
+    };
+    for (const auto& c : cases) {
+        TShutDownTask task;
+        task.IsAt = c.kind;
+        task.dailyTime = EncodeTime(22, 0, 0);
+        task.weekly = c.days;
+        task.monthly = c.days;
+        task.at = moment;
+        ASSERT_TRUE(RearmForNextOccurrence(task, c.now)) << c.name;
+        EXPECT_NEAR(task.at, c.next, 1e-9) << c.name;
+    }
+}
+
+// The editor's moment given again after a clock change keeps what the reminder's
+// answers and the runs did with it.
+TEST(TaskTick, MomentsDealtWithSurviveTheEditorsMomentGivenAgain) {
+    const TDateTime moment = At(2026, 12, 13, 22);
+    struct Step {
+        TDateTime before, after;
+        int result;
+        bool stillArmed;
+    };
+    struct Case {
+        const char* name;
+        TShutTime kind;
+        std::vector<Step> answers;
+        TDateTime ran;  // 0: nothing ran
+        TDateTime given, expected;
+    } cases[] = {
+        {"postponed", stDaily, {{moment, moment + 10 / 1440.0, nrPostpone, true}}, 0, moment, moment + 10 / 1440.0},
+        {"postponed twice",
+         stDaily,
+         {{moment, moment + 10 / 1440.0, nrPostpone, true}, {moment + 10 / 1440.0, moment + 20 / 1440.0, nrPostpone, true}},
+         0,
+         moment,
+         moment + 20 / 1440.0},
+        {"one-time, postponed", stSpacial, {{moment, moment + 5 / 1440.0, nrPostpone, true}}, 0, moment, moment + 5 / 1440.0},
+        {"skipped", stDaily, {{moment, At(2026, 12, 14, 22), nrCancel, true}}, 0, moment, At(2026, 12, 14, 22)},
+        {"postponed, then ran", stDaily, {{moment, moment + 10 / 1440.0, nrPostpone, true}}, moment + 10 / 1440.0, moment,
+         At(2026, 12, 14, 22)},
+        {"cancelled for good", stDaily, {{moment, 0, nrCancel, false}}, 0, moment, moment},
+        {"another day's moment", stDaily, {{moment, moment + 10 / 1440.0, nrPostpone, true}}, 0, At(2026, 12, 14, 22),
+         At(2026, 12, 14, 22)},
+    };
+    for (const auto& c : cases) {
+        TMomentsDealtWith dealt;
+        TShutDownTask task;
+        task.IsAt = c.kind;
+        task.dailyTime = EncodeTime(22, 0, 0);
+        for (const Step& step : c.answers) {
+            task.at = step.after;
+            dealt.Answered(step.before, task, step.result, step.stillArmed);
+        }
+        if (c.ran) dealt.Ran(c.ran);
+        task.at = c.given;
+        KeepMomentsDealtWith(task, dealt);
+        EXPECT_NEAR(task.at, c.expected, 1e-9) << c.name;
+    }
 }
 
 TEST(TaskTick, RearmOnlyRepeatingKinds) {

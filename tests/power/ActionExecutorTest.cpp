@@ -109,17 +109,17 @@ TEST(ActionExecutor, EveryActionKindAndVersion) {
         {static_cast<TShutAction>(7), kWin8On, "8+", {}},
         {static_cast<TShutAction>(200), kWin2000, "2000", {}},
     };
-    // The next moment seen from now + 1 day (Monday 22:00:01): the day after.
+    // The next moment of the pattern after the one that ran: none skipped.
     struct TKind {
         TShutTime kind;
         TDateTime rearmedAt;
     } kinds[] = {
         {stSpacial, 0},
         {stFromnow, 0},
-        {stDaily, At(2024, 3, 12, 22, 0, 0)},
+        {stDaily, At(2024, 3, 11, 22, 0, 0)},
         {stOnidle, 0},  // an idle task does not read it
-        {stWeekly, At(2024, 3, 14, 22, 0, 0)},
-        {stMonthly, At(2024, 3, 20, 22, 0, 0)},
+        {stWeekly, At(2024, 3, 11, 22, 0, 0)},
+        {stMonthly, At(2024, 3, 11, 22, 0, 0)},
     };
     for (const auto& r : requests) {
         for (const auto& k : kinds) {
@@ -169,9 +169,11 @@ TEST(ActionExecutor, RearmsFromTheClockAfterResume) {
         TShutTime kind;
         TDateTime resumedAt, nextAt;
     } cases[] = {
-        // Woken the next morning: now + 1 day lies on Tuesday morning.
-        {cssleep, stDaily, At(2024, 3, 11, 7, 0, 0), At(2024, 3, 12, 22, 0, 0)},
-        {csHibernation, stWeekly, At(2024, 3, 11, 7, 0, 0), At(2024, 3, 14, 22, 0, 0)},
+        // Woken the next morning: that evening's moment is the next.
+        {cssleep, stDaily, At(2024, 3, 11, 7, 0, 0), At(2024, 3, 11, 22, 0, 0)},
+        {csHibernation, stWeekly, At(2024, 3, 11, 7, 0, 0), At(2024, 3, 11, 22, 0, 0)},
+        // Woken after Monday's moment: Thursday's.
+        {csHibernation, stWeekly, At(2024, 3, 11, 23, 0, 0), At(2024, 3, 14, 22, 0, 0)},
         // Woken at the end of the month: the search goes on into April.
         {cssleep, stMonthly, At(2024, 3, 30, 23, 0, 0), At(2024, 4, 11, 22, 0, 0)},
         // Woken at once (2 s before the moment): tomorrow, not the moment just run.

@@ -329,6 +329,74 @@ TEST_F(MainWindow, ClockSetBackAfterARunDoesNotRunTheDailyTaskTwice) {
     EXPECT_NEAR(form->TaskInfo.at, EncodeDate(2026, 12, 14) + EncodeTime(12, 0, 30), 1e-6);
 }
 
+// A daily lock at 12:05 with a 5-minute reminder, answered "this time only" or
+// "10 minutes later"; two minutes on the system resumes or the clock is corrected
+// by a second. The answer holds: nothing at 12:05, the postponed lock at 12:15.
+TEST_F(MainWindow, ReminderAnswerHoldsAcrossAResumeOrAClockChange) {
+    struct Case {
+        const char* name;
+        TNoticeAnswer answer;
+        unsigned msg;
+        uintptr_t wParam;
+        TDateTime nextAt;
+    } cases[] = {
+        {"skip, resume", {nrCancel, false, 0}, WM_POWERBROADCAST_, kPbtApmResumeAutomatic, EncodeDate(2026, 12, 14)},
+        {"skip, clock change", {nrCancel, false, 0}, WM_TIMECHANGE_, 0, EncodeDate(2026, 12, 14)},
+        {"postpone, resume", {nrPostpone, false, 10}, WM_POWERBROADCAST_, kPbtApmResumeAutomatic, 0},
+        {"postpone, clock change", {nrPostpone, false, 10}, WM_TIMECHANGE_, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.clear();
+        settings.Files.Files.clear();  // no task saved armed by the case before
+        os.shift = 0;
+        os.start = EncodeDate(2026, 12, 13) + EncodeTime(12, 0, 0) - host.Now() / MSecsPerDay;  // now 12:00
+        auto form = Create();
+        form->rblock->Click();  // the program stays alive after a lock
+        form->ckdaily->Click();
+        form->pkdaily->SetDateTime(EncodeTime(12, 5, 0));
+        form->ckremind->SetChecked(true);
+        form->edtTime->SetCaption(L"5");
+        noticeAnswer = [&](const TNoticeRequest&) { return c.answer; };
+        form->btnstartClick();
+        host.Advance(2000);  // the reminder comes at once and is answered
+        noticeAnswer = nullptr;
+        host.Advance(120 * 1000);
+        os.shift = 1.0 / SecsPerDay;
+        form->Perform(c.msg, c.wParam);
+        host.Advance(200 * 1000);  // past 12:05
+        EXPECT_EQ(Count("LockWorkStation"), 0);
+        EXPECT_TRUE(form->tmr1->Enabled());
+        if (c.answer.Result == nrPostpone) {
+            host.Advance(600 * 1000);  // past 12:15
+            EXPECT_EQ(Count("LockWorkStation"), 1);
+        } else {
+            EXPECT_NEAR(form->TaskInfo.at, c.nextAt + EncodeTime(12, 5, 0), 1e-6);
+        }
+    }
+}
+
+// Armed less than the fire window before its moment, a daily task runs on a tick
+// just after it; tomorrow's moment is still the next.
+TEST_F(MainWindow, DailyRunJustAfterItsMomentKeepsTomorrow) {
+    for (double armedBefore : {2.5, 0.8, 0.3}) {
+        SCOPED_TRACE(armedBefore);
+        journal.clear();
+        settings.Files.Files.clear();
+        os.start = EncodeDate(2026, 12, 13) + EncodeTime(12, 0, 0) - host.Now() / MSecsPerDay -
+                   armedBefore / SecsPerDay;
+        auto form = Create();
+        form->rblock->Click();
+        form->ckdaily->Click();
+        form->pkdaily->SetDateTime(EncodeTime(12, 0, 0));
+        form->ckremind->SetChecked(false);
+        form->btnstartClick();
+        host.Advance(3000);
+        ASSERT_EQ(Count("LockWorkStation"), 1);
+        EXPECT_NEAR(form->TaskInfo.at, EncodeDate(2026, 12, 14) + EncodeTime(12, 0, 0), 1e-6);
+    }
+}
+
 TEST_F(MainWindow, StatusLineFollowsTheEditor) {
     auto form = Create();
     form->RbShutdown->Click();
