@@ -76,14 +76,15 @@ void TConfigStore::LoadConfig(TConfig& config, TShutDownTask& task) const {
     TIniFile ini;
     std::string bytes;
     // A file that is missing or cannot be read gives every key its default.
-    if (FSeams.Files->ReadAll(config.ConfigFile, bytes) == TReadResult::Ok) {
-        ini.LoadFromBytes(bytes, *FSeams.CodePage);
-    }
+    TReadResult read = FSeams.Files->ReadAll(config.ConfigFile, bytes);
+    if (read == TReadResult::Ok) ini.LoadFromBytes(bytes, *FSeams.CodePage);
+    config.Unreadable = read == TReadResult::Failed;
 
     config.Language = ini.ReadString(S, L"Language", L"");
     if (config.Language.empty()) {
         config.Language = FSeams.Language->PickLanguage();
-        config.FirstRun = true;
+        // A file we could not read is not a first run.
+        config.FirstRun = !config.Unreadable;
     }
     FSeams.Language->LoadLanguage(config.Language);
 
@@ -131,6 +132,8 @@ void TConfigStore::LoadConfig(TConfig& config, TShutDownTask& task) const {
 
 bool TConfigStore::SaveConfig(const TConfig& config, const TShutDownTask& task,
                               const IConfigControls& controls) const {
+    // Defaults written over settings that were only out of reach at start would lose them.
+    if (config.Unreadable) return false;
     TIniFile ini;
     std::string bytes;
     switch (FSeams.Files->ReadAll(config.ConfigFile, bytes)) {

@@ -43,6 +43,9 @@ struct TConfig {
     bool enabPsw = false;
     std::wstring Psw;
     bool FirstRun = false;
+    // The file was there but could not be read at start (held by another program,
+    // no access): what this run holds are defaults, so the file is never replaced.
+    bool Unreadable = false;
 };
 
 inline constexpr wchar_t kSettingsSection[] = L"Settings";

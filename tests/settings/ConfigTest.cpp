@@ -306,6 +306,35 @@ TEST_F(ConfigTest, AFailedSaveLeavesTheOldFileAlone) {
     EXPECT_EQ(Files.Files.at(kFile), before);
 }
 
+// A file held by another program at start (a backup, a scanner) gives this run
+// its defaults; the file itself keeps the user's settings, whatever is saved later.
+TEST_F(ConfigTest, AFileUnreadableAtStartIsNeverReplacedByDefaults) {
+    TConfig armed = Fresh();
+    armed.Language = L"English";
+    armed.dakmod = true;
+    armed.MsgIDs = L",1,2";
+    armed.started = true;
+    TShutDownTask daily;
+    daily.IsAt = stDaily;
+    ASSERT_TRUE(Store().SaveConfig(armed, daily, Controls));
+    const std::string before = Files.Files.at(kFile);
+
+    Files.FailReads = true;
+    auto [c, t] = Load();
+    Files.FailReads = false;
+    EXPECT_TRUE(c.Unreadable);
+    EXPECT_FALSE(c.FirstRun) << "no first-run feedback for a file that is there";
+    EXPECT_FALSE(Store().SaveConfig(c, t, Controls));
+    EXPECT_EQ(Files.Files.at(kFile), before);
+
+    auto [again, task] = Load();
+    EXPECT_FALSE(again.Unreadable);
+    EXPECT_EQ(again.Language, L"English");
+    EXPECT_TRUE(again.dakmod);
+    EXPECT_TRUE(again.started);
+    EXPECT_EQ(again.MsgIDs, L",1,2");
+}
+
 TEST_F(ConfigTest, OtherSectionsOfTheFileAreKept) {
     PutFile(L"[Extra]\r\nkeep=me\r\n[Settings]\r\nLanguage=Old\r\nUnknown=gone\r\n[settings]\r\nPsw=old\r\n");
     TConfig c = Fresh();
