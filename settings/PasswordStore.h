@@ -15,6 +15,10 @@ public:
 
 inline constexpr std::wstring_view kProtectedPasswordMark = L"dpapi:";
 
+// The longest password the program takes, in characters: its stored form (UTF-8,
+// encrypted, base64) stays well within the longest value a settings file gives back.
+inline constexpr int kPasswordMaxChars = 256;
+
 // The text to store, or false when the password could not be protected.
 bool ProtectPassword(const std::wstring& password, IPasswordProtector& protector, std::wstring& stored);
 // The password of a stored text: a marked value is decrypted (empty when that

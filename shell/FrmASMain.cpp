@@ -4,6 +4,7 @@
 
 #include "reminder/Password.h"
 #include "settings/DateText.h"
+#include "settings/PasswordStore.h"
 #include "system/TextUtil.h"
 #include "tray/TrayIcon.h"
 
@@ -158,6 +159,7 @@ void TFrmASMain::BuildControls() {
     edtPsw = Make<TQorEdit>(*this, L"edtPsw", nullptr, 526, 402, 180, 28);
     edtPsw->SetVisible(false);
     edtPsw->SetPassWordChar(L'*');
+    edtPsw->MaxLength = kPasswordMaxChars;
     edtPsw->TxtHint = L"Enter Password";
     edtPsw->ExtraSet = {true, 20};
     edtPsw->SetSkinSet({.ExtraBtn = skEyeClosed});

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "settings/PasswordStore.h"
 #include "shell/FrmASMain.h"
 #include "tests/QorUI/QorScriptedHost.h"
 #include "tests/fakes/FakePowerOps.h"
@@ -254,6 +255,14 @@ TEST_F(MainWindow, PasswordGuardsCancelling) {
     form->btnstartClick();
     EXPECT_FALSE(form->Config.started);
     EXPECT_TRUE(form->ckPsw->IsEnabled());
+}
+
+TEST_F(MainWindow, ThePasswordBoxTakesNoMoreThanTheSettingsCanKeep) {
+    auto form = Create();
+    form->ckPsw->Click();
+    EXPECT_TRUE(form->edtPsw->UserReplaceText(std::wstring(kPasswordMaxChars, L'x')));
+    EXPECT_FALSE(form->edtPsw->UserReplaceText(std::wstring(kPasswordMaxChars + 1, L'y')));
+    EXPECT_EQ(form->Config.Psw, std::wstring(kPasswordMaxChars, L'x'));
 }
 
 TEST_F(MainWindow, ProtectionWithoutAPasswordRefusesToArm) {

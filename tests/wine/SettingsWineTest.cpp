@@ -7,6 +7,7 @@
 #include "settings/Config.h"
 #include "settings/DateText.h"
 #include "settings/IniFile.h"
+#include "settings/PasswordStore.h"
 #include "system/TextUtil.h"
 #include "tests/wine/WineTestSupport.h"
 
@@ -198,6 +199,22 @@ TEST_F(SettingsWineStore, SaveAndLoadWithTheRealSeams) {
     EXPECT_EQ(Report.Calls, 1);
     EXPECT_EQ(l.SetupGUID.size(), 38u);
     EXPECT_EQ(Report.Guid, l.SetupGUID);
+}
+
+// The longest password the box takes, of characters that need three bytes each,
+// comes back whole through the real encryption and the settings reader's limit.
+TEST_F(SettingsWineStore, TheLongestPasswordComesBackWhole) {
+    TConfig c = Armed();
+    c.Psw = std::wstring(kPasswordMaxChars, L'\x4E2D');
+    TShutDownTask t;
+    t.IsAt = stDaily;
+    ASSERT_TRUE(Store().SaveConfig(c, t, Controls));
+    EXPECT_LE(OsRead(c.ConfigFile, L"Settings", L"Psw").size(), kIniMaxValueChars);
+    TConfig l;
+    l.ConfigFile = c.ConfigFile;
+    TShutDownTask lt;
+    Store().LoadConfig(l, lt);
+    EXPECT_EQ(l.Psw, c.Psw);
 }
 
 // Switches the user's formats for one test and puts them back.
