@@ -1,6 +1,7 @@
 #include "online/News.h"
 
 #include "online/OnlineJson.h"
+#include "online/WebAddress.h"
 #include "system/TextUtil.h"
 
 namespace {
@@ -96,6 +97,8 @@ TNewsResult ParseNews(const std::wstring& answer, const TNewsFilter& filter) {
         if (info.mtype == 0 && filter.IsPro) continue;
         info.title = textKey(item, "title");
         info.url = textKey(item, "url");
+        // The page opens in the program's own browser: a web page, never a file or a script.
+        if (!IsWebPageAddress(info.url)) continue;
         info.width = intKey(item, "FormWidth");
         info.height = intKey(item, "FormHeight");
         info.color = intKey(item, "color");

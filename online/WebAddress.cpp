@@ -13,3 +13,7 @@ bool IsOpenableWebAddress(std::wstring_view address) {
     else return false;
     return address.size() > prefix;
 }
+
+bool IsWebPageAddress(std::wstring_view address) {
+    return IsOpenableWebAddress(address) && !StartsText(L"mailto:", address);
+}

@@ -9,6 +9,8 @@
 // blank, quote or control character (a plain-HTTP address becomes a browser's
 // command line).
 bool IsOpenableWebAddress(std::wstring_view address);
+// The same for a page to show in the program's own browser: "http://" or "https://" only.
+bool IsWebPageAddress(std::wstring_view address);
 
 #ifdef _WIN32
 #include <windows.h>

@@ -104,6 +104,14 @@ TEST(News, TheFilter) {
         {L"<html>404</html>", {}},
         {L"{\"servertime\":\"2024-05-01\"}", {}},
         {L"{\"servertime\":\"2024-05-01\",\"news\":{}}", {}},
+        // Only a web page is shown: no file, script, mail or empty address.
+        {Answer(L"2024-05-01",
+                {L"{\"id\":1,\"expired\":\"2030-01-01\",\"url\":\"file:///C:/Windows/win.ini\"}",
+                 L"{\"id\":2,\"expired\":\"2030-01-01\",\"url\":\"javascript:alert(1)\"}",
+                 L"{\"id\":3,\"expired\":\"2030-01-01\",\"url\":\"mailto:a@n.test\"}",
+                 L"{\"id\":4,\"expired\":\"2030-01-01\",\"url\":\"\"}",
+                 L"{\"id\":5,\"expired\":\"2030-01-01\",\"url\":\"HTTP://n.test/5\"}"}),
+         {5}},
         // A broken entry ends the list; what came before stays.
         {L"{\"servertime\":\"2024-05-01\",\"news\":[" + Item(1, L"2030-01-01") + L",5," + Item(2, L"2030-01-01") +
              L"]}",
@@ -131,7 +139,8 @@ TEST(News, ProFlagAndFields) {
     EXPECT_EQ(n.langcode, L"EN");
     EXPECT_EQ(n.expired, EncodeDate(2024, 6, 2));
     // Missing keys read as 0 and empty text.
-    TNewsResult bare = ParseNews(L"{\"servertime\":\"2024-05-01\",\"news\":[{\"expired\":\"2024-05-01\"}]}", {});
+    TNewsResult bare =
+        ParseNews(L"{\"servertime\":\"2024-05-01\",\"news\":[{\"expired\":\"2024-05-01\",\"url\":\"https://n.test/\"}]}", {});
     ASSERT_EQ(bare.size(), 1u);
     EXPECT_EQ(bare[0].id, 0);
     EXPECT_EQ(bare[0].title, L"");
