@@ -107,6 +107,7 @@ void TFrmNotice::btnknowClick() {
             return;
         }
         tmr1.SetEnabled(false);
+        FCancelChosen = true;
         SetModalResult(mrCancel);
         return;
     }
@@ -167,6 +168,7 @@ TNoticeAnswer ShowNoticeWindow(const TReminderEnv& env, TShutTime kind, int64_t 
     FrmNotice.Act = act;
     TNoticeAnswer answer;
     answer.Result = FrmNotice.ShowModal();
+    if (answer.Result == mrCancel && !FrmNotice.CancelChosen()) answer.Result = nrNoChoice;
     answer.CancelAll = FrmNotice.ckbAll.Checked();
     answer.LaterTime = FrmNotice.laterTime;
     return answer;

@@ -40,9 +40,13 @@ public:
     void ckbAllChange();
     void FormAfterPaint(TQorCanvas& formBmp);
 
+    // The cancel came from "I know" with a cancel box checked (and the password).
+    bool CancelChosen() const { return FCancelChosen; }
+
 private:
     void FormCreate();
     const TReminderEnv FEnv;
+    bool FCancelChosen = false;
 };
 
 // What the reminder answered, for ApplyNoticeResult.
@@ -56,7 +60,9 @@ struct TNoticeAnswer {
 // Creates the reminder for one showing: "Cancel Daily" only for the repeating
 // kinds, the password edit and "Cancel this task this time" with protection on,
 // both cancel boxes unchecked; runs it modally and frees it. While one is open
-// a second call shows nothing and answers 1.
+// a second call shows nothing and answers 1. A window closed by any other road
+// than its own cancel (Alt+F4, the end of the session) answers 1 too: only the
+// user's choice, with the password where one is asked, cancels a task.
 TNoticeAnswer ShowNoticeWindow(const TReminderEnv& env, TShutTime kind, int64_t seconds, TShutAction act);
 
 // The main window's ShowNotice: the reminder for the task, its answer applied.

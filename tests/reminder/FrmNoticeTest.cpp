@@ -454,6 +454,38 @@ TEST_F(FrmNoticeTest, ShowNoticeAppliesTheAnswerToTheTask) {
     }
 }
 
+// Closed by the system (Alt+F4, the end of the session) the reminder cancels
+// nothing: the cancel boxes count only through "I know", with the password.
+TEST_F(FrmNoticeTest, ClosedByTheSystemItCancelsNothing) {
+    struct Case {
+        const char* what;
+        TShutTime kind;
+        bool protect, checkAll, checkThis;
+    } cases[] = {
+        {"one-time, unprotected", stSpacial, false, false, false},
+        {"one-time, this time checked", stSpacial, false, false, true},
+        {"daily, protected, Cancel Daily checked, no password", stDaily, true, true, false},
+        {"daily, protected, nothing checked", stDaily, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Env.enabPsw = c.protect;
+        Env.Psw = c.protect ? L"Secret" : L"";
+        TShutDownTask task;
+        task.IsAt = c.kind;
+        task.at = 46000.5;
+        TRecordingNoticeHost host;
+        Host.Answer([&](TQorForm& f) {
+            if (c.checkAll) N(f).ckbAll.Click();
+            if (c.checkThis) N(f).chthis.Click();
+            f.Close();  // what the window's close message does
+        });
+        ShowNoticeAndApply(Env, task, 120, host);
+        EXPECT_TRUE(host.Stops.empty());
+        EXPECT_EQ(task.at, 46000.5);
+    }
+}
+
 TEST_F(FrmNoticeTest, ATickInsideTheOpenReminderOpensNoSecond) {
     TNoticeAnswer inner{-1, true, -1};
     TQorTimer tick(L"tmr1");  // the main window's tick
