@@ -505,7 +505,7 @@ void TFrmASMain::btnstartClick() {
             ShowBox(L"Error", L"Error", FLastError, TMsgDlgType::mtError, mbOK);
             return;
         }
-        if (IsRepeatingKind(TaskInfo.IsAt) && FDeps.RegisterSystemTask) FDeps.RegisterSystemTask(Config, true);
+        if (IsRepeatingKind(TaskInfo.IsAt)) RegisterLogonTask(true);
         UpdateTaskButtons(false);
         HideToTray();
         FDeps.Power->SetThreadExecutionState(kEsContinuous | kEsSystemRequired);
@@ -550,9 +550,16 @@ void TFrmASMain::StopTask(bool cancel) {
         edtTime->SetEnabled(false);
         QorLabel1->SetEnabled(false);
     }
-    if (cancel && FDeps.RegisterSystemTask) FDeps.RegisterSystemTask(Config, false);
+    if (cancel) RegisterLogonTask(false);
     ShowTaskInfo();
     ckPsw->SetEnabled(true);
+    // Cancelled for good: saved now, so that no end of the program brings it back armed.
+    if (cancel) SaveConfig();
+}
+
+void TFrmASMain::RegisterLogonTask(bool on) {
+    if (FDeps.RegisterSystemTask) FDeps.RegisterSystemTask(Config, on);
+    if (FAutoRunItem) FAutoRunItem->SetChecked(Config.AutoRun);
 }
 
 void TFrmASMain::UpdateTaskButtons(bool enable) {
@@ -780,6 +787,7 @@ void TFrmASMain::BuildMenus() {
     };
 
     pmsys->Clear();
+    FAutoRunItem = nullptr;
     TQorMenuItem& help = add(*pmsys, L"pmHelp", text(L"pmHelp", L"Help Online"));
     help.ShortCut = L"F1";
     help.OnClick = openPage(L"/dormero/help.html");
@@ -793,9 +801,8 @@ void TFrmASMain::BuildMenus() {
     TQorMenuItem& autoRun = add(*pmsys, L"pmAutoRun", text(L"pmAutoRun", L"Start automatically at logon"));
     autoRun.AutoCheck = true;
     autoRun.SetChecked(Config.AutoRun);
-    autoRun.OnClick = [this, &autoRun](TQorComponent*) {
-        if (FDeps.RegisterSystemTask) FDeps.RegisterSystemTask(Config, autoRun.Checked());
-    };
+    autoRun.OnClick = [this, &autoRun](TQorComponent*) { RegisterLogonTask(autoRun.Checked()); };
+    FAutoRunItem = &autoRun;
     add(*pmsys, L"N2", L"-");
     TQorMenuItem& langs = add(*pmsys, L"pmLang", text(L"pmLang", L"Languages"));
     for (const std::wstring& name : FDeps.LanguageNames ? FDeps.LanguageNames() : std::vector<std::wstring>{}) {

@@ -191,6 +191,8 @@ private:
     TEditorValues EditorValues() const;
     std::wstring Lang(const std::wstring& section, const std::wstring& key, const std::wstring& def) const;
     void SaveConfig();
+    // Registers or deletes the logon task; the menu's mark follows what happened.
+    void RegisterLogonTask(bool on);
     int ShowBox(const std::wstring& captionKey, const std::wstring& captionDefault, const std::wstring& text,
                    TMsgDlgType type, TMsgDlgButtons buttons);
 
@@ -276,6 +278,7 @@ private:
     std::vector<TTextRun> FStatusRuns;
     bool FInit = true;
     TMomentsDealtWith FDealt;  // since the task was armed
+    TQorMenuItem* FAutoRunItem = nullptr;  // made with the menus
     // Switching rebuilds the menus, so it waits until the choosing item's click is over.
     std::wstring FChosenLanguage;
 };

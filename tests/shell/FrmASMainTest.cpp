@@ -221,9 +221,11 @@ TEST_F(MainWindow, CountdownIsNotReArmedAtTheNextStart) {
 
 TEST_F(MainWindow, CancelAsksAndDeletesTheLogonTask) {
     auto form = Create();
+    TQorMenuItem* autoRun = form->pmsys->Get(5);
     form->ckdaily->Click();
     form->btnstartClick();
     ASSERT_TRUE(form->Config.started);
+    EXPECT_TRUE(autoRun->Checked()) << "the menu's mark shows the logon task";
     host.Answer([](TQorForm& box) { EXPECT_TRUE(TQorScriptedHost::PressButton(box, L"No")); });
     form->btnstartClick();
     EXPECT_TRUE(form->Config.started) << "No keeps the task";
@@ -231,8 +233,16 @@ TEST_F(MainWindow, CancelAsksAndDeletesTheLogonTask) {
     form->btnstartClick();
     EXPECT_FALSE(form->Config.started);
     EXPECT_EQ(registrations, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(autoRun->Checked());
     EXPECT_EQ(form->btnstart->Caption(), L"Start Task");
     EXPECT_TRUE(form->ckdaily->IsEnabled());
+
+    // Saved at once: a program ended by any road (killed, the power gone) does not
+    // bring the cancelled task back at its next start.
+    form.reset();
+    auto next = Create();
+    EXPECT_FALSE(next->Config.started);
+    EXPECT_FALSE(next->tmr1->Enabled());
 }
 
 TEST_F(MainWindow, PasswordGuardsCancelling) {
