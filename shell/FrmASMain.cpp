@@ -959,8 +959,17 @@ void TFrmASMain::HideToTray() {
     Hide();
     if (!FDeps.Tray) return;
     FDeps.Tray->SetDefaultIcon();
-    if (!FDeps.Os->IsDesktopShellVisible()) return;
+    // Without the desktop shell yet, or when the shell refused the icon, the clock's
+    // timer tries again: the window is never gone with no icon to bring it back.
+    if (!FDeps.Os->IsDesktopShellVisible()) {
+        NeedHide = true;
+        return;
+    }
     if (!FDeps.Tray->Visible()) FDeps.Tray->SetVisible(true);
+    if (!FDeps.Tray->Visible()) {
+        NeedHide = true;
+        return;
+    }
     if (Config.started) FDeps.Tray->SetBalloonHint(Lang(L"AutoShutDown", L"TaskRun", L"Specified task has started."));
     FDeps.Tray->SetBalloonTitle(L"Dormero");
     if (Config.started) FDeps.Tray->ShowBalloonHint();

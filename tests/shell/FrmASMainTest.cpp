@@ -9,6 +9,7 @@
 #include "shell/FrmASMain.h"
 #include "tests/QorUI/QorScriptedHost.h"
 #include "tests/fakes/FakePowerOps.h"
+#include "tests/fakes/FakeTrayShell.h"
 #include "tests/settings/SettingsFakes.h"
 
 namespace {
@@ -49,6 +50,7 @@ protected:
     std::vector<std::wstring> openedPages;
     std::vector<std::wstring> switched;
     TFrmASMain* current = nullptr;
+    TOrvaTrayIcon* tray = nullptr;
 
     void SetUp() override {
         os.host = &host;
@@ -91,6 +93,7 @@ protected:
         deps.ExeFile = L"C:\\Dormero\\Dormero.exe";
         deps.AppDataFolder = L"C:\\Users\\me\\AppData\\Roaming\\";
         deps.StartHidden = startHidden;
+        deps.Tray = tray;
         auto form = std::make_unique<TFrmASMain>(std::move(deps));
         current = form.get();
         form->FormCreate();
@@ -203,6 +206,25 @@ TEST_F(MainWindow, DailyTaskRegistersTheLogonTaskAndIsReArmedAtTheNextStart) {
     EXPECT_EQ(settings.Files.Writes, writes) << "re-arming at start saves nothing";
     EXPECT_TRUE(registrations.empty()) << "nor registers the logon task again";
     EXPECT_EQ(Count("SetThreadExecutionState"), 0);
+}
+
+// A start into the notification area whose first icon the shell refuses (not
+// ready yet at logon) tries again until the icon is there.
+TEST_F(MainWindow, AHiddenStartTriesTheIconAgainUntilTheShellTakesIt) {
+    auto log = std::make_shared<TFakeTrayLog>();
+    auto shell = std::make_unique<TFakeTrayShell>(log);
+    shell->Results = {false, false};  // the first two adds are refused
+    TOrvaTrayIcon icon(std::move(shell));
+    tray = &icon;
+    auto form = Create(true);
+    host.Advance(10 * 1000);
+    EXPECT_FALSE(form->Visible());
+    EXPECT_TRUE(icon.Visible());
+    EXPECT_EQ(std::count(log->Steps.begin(), log->Steps.end(), "add"), 3);
+    host.Advance(10 * 1000);
+    EXPECT_EQ(std::count(log->Steps.begin(), log->Steps.end(), "add"), 3) << "no more once it is there";
+    tray = nullptr;
+    form.reset();
 }
 
 TEST_F(MainWindow, CountdownIsNotReArmedAtTheNextStart) {
