@@ -107,6 +107,8 @@ private:
     void FitTextLine();
     int TextPadding(int innerHeight) const;
     void PaintTextPadding(HDC windowDc);
+    bool IsOpenCheckList() const;
+    void ClickListItem(bool onCheck);
     void SyncValue();
     void SyncItems();
     void SyncText();
@@ -328,11 +330,23 @@ void TQorControlPeer::SyncText() {
 void TQorControlPeer::SyncItems() {
     auto* cb = dynamic_cast<TQorComboBox*>(&M);
     if (!cb) return;
+    // The same texts (a mark changed): the list stays as it is, open and highlighted,
+    // and only draws the marks again.
+    bool same = SendMessageW(H, CB_GETCOUNT, 0, 0) == cb->GetCount();
+    for (int i = 0; same && i < cb->GetCount(); ++i) {
+        const std::wstring& caption = cb->GetItem(i)->Caption();
+        LRESULT len = SendMessageW(H, CB_GETLBTEXTLEN, i, 0);
+        std::wstring shown(len > 0 ? static_cast<size_t>(len) : 0, L'\0');
+        if (len > 0) SendMessageW(H, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(shown.data()));
+        same = shown == caption;
+    }
     FSyncing = true;
-    SendMessageW(H, CB_RESETCONTENT, 0, 0);
-    for (int i = 0; i < cb->GetCount(); ++i)
-        SendMessageW(H, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(cb->GetItem(i)->Caption().c_str()));
-    SendMessageW(H, CB_SETCURSEL, static_cast<WPARAM>(cb->ItemIndex()), 0);
+    if (!same) {
+        SendMessageW(H, CB_RESETCONTENT, 0, 0);
+        for (int i = 0; i < cb->GetCount(); ++i)
+            SendMessageW(H, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(cb->GetItem(i)->Caption().c_str()));
+    }
+    if (!same || !IsOpenCheckList()) SendMessageW(H, CB_SETCURSEL, static_cast<WPARAM>(cb->ItemIndex()), 0);
     FSyncing = false;
     InvalidateRect(H, nullptr, TRUE);
     if (FList) InvalidateRect(FList, nullptr, TRUE);
@@ -355,7 +369,9 @@ void TQorControlPeer::SyncValue() {
         SYSTEMTIME st = ToSystemTime(pk->DateTime());
         SendMessageW(H, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
     }
-    if (auto* cb = dynamic_cast<TQorComboBox*>(&M)) SendMessageW(H, CB_SETCURSEL, static_cast<WPARAM>(cb->ItemIndex()), 0);
+    // An open check list keeps its highlight while its marks change.
+    if (auto* cb = dynamic_cast<TQorComboBox*>(&M); cb && !IsOpenCheckList())
+        SendMessageW(H, CB_SETCURSEL, static_cast<WPARAM>(cb->ItemIndex()), 0);
     if (auto* e = dynamic_cast<TQorEdit*>(&M)) SendMessageW(H, EM_SETPASSWORDCHAR, e->PassWordChar(), 0);
     FSyncing = false;
     SyncText();
@@ -431,11 +447,14 @@ LRESULT TQorControlPeer::Command(WORD code) {
         if (code == CBN_CLOSEUP) cb->CloseUp();
         if (code == CBN_SELCHANGE && !FListMouse) {
             int sel = static_cast<int>(SendMessageW(H, CB_GETCURSEL, 0, 0));
-            if (cb->Setting.ShowCheckBox)
-                SyncValue();  // keyboard moves in a check list change nothing
-            else
+            // In a check list the keys only move the highlight (Space and Enter act on
+            // it); the list shows the model's item again once it is closed.
+            if (!cb->Setting.ShowCheckBox)
                 cb->SetItemIndex(sel);
+            else if (!SendMessageW(H, CB_GETDROPPEDSTATE, 0, 0))
+                SyncValue();
         }
+        if (code == CBN_CLOSEUP && cb->Setting.ShowCheckBox) SyncValue();
         return 0;
     }
     if (code == EN_CHANGE) {
@@ -677,6 +696,18 @@ LRESULT TQorControlPeer::Subclassed(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
             break;
         case WM_KEYDOWN:
             if (dynamic_cast<TQorDateTimePicker*>(&M) && (wParam == VK_UP || wParam == VK_DOWN)) FSpin = true;
+            // Enter on the highlighted item of an open check list: a click on its text.
+            if (wParam == VK_RETURN && IsOpenCheckList()) {
+                ClickListItem(false);
+                return 0;
+            }
+            break;
+        case WM_CHAR:
+            // Space on the highlighted item of an open check list: a click on its check mark.
+            if (wParam == L' ' && IsOpenCheckList()) {
+                ClickListItem(true);
+                return 0;
+            }
             break;
         case WM_SETCURSOR:
             if (M.Cursor == TQorCursor::HandPoint) {
@@ -827,6 +858,28 @@ LRESULT TQorControlPeer::Subclassed(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
 LRESULT CALLBACK TQorControlPeer::ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                            DWORD_PTR ref) {
     return reinterpret_cast<TQorControlPeer*>(ref)->ListMessage(hwnd, msg, wParam, lParam);
+}
+
+bool TQorControlPeer::IsOpenCheckList() const {
+    auto* cb = dynamic_cast<TQorComboBox*>(&M);
+    return cb && cb->Setting.ShowCheckBox && SendMessageW(H, CB_GETDROPPEDSTATE, 0, 0);
+}
+
+// The open list's highlighted item, clicked on its check mark or on its text.
+void TQorControlPeer::ClickListItem(bool onCheck) {
+    auto* cb = static_cast<TQorComboBox*>(&M);
+    int index = static_cast<int>(SendMessageW(H, CB_GETCURSEL, 0, 0));
+    if (index < 0) return;
+    FListMouse = true;
+    if (onCheck) {
+        cb->ClickItemCheck(index);
+    } else {
+        cb->ClickItemText(index);
+        if (!cb->DroppedDown()) SendMessageW(H, CB_SHOWDROPDOWN, FALSE, 0);
+    }
+    FListMouse = false;
+    if (FList) InvalidateRect(FList, nullptr, TRUE);
+    InvalidateRect(H, nullptr, TRUE);
 }
 
 // The open list of a combo box: a press on a check mark checks, on a text clicks.

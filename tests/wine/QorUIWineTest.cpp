@@ -422,6 +422,51 @@ TEST_F(QorUIWine, ABoxWithAnExtraButtonKeepsRoomForTheButton) {
     EXPECT_LE(std::abs(room.Above - room.Below), 1);
 }
 
+// The days list, from the keyboard: opened, arrows move the highlight, Space
+// checks the highlighted day, Enter clicks its text.
+TEST_F(QorUIWine, ACheckListWorksFromTheKeyboard) {
+    TTestForm f;
+    Dress(f);
+    TQorComboBox& days = f.Add<TQorComboBox>(L"days");
+    days.SetBounds(120, 40, 150, 28);
+    days.Setting.ShowCheckBox = true;
+    days.AutoCloseUp = false;
+    for (const wchar_t* d : {L"Sun", L"Mon", L"Tue", L"Wed"}) days.Items().Add(d);
+    int checks = 0, clicks = 0;
+    days.OnItemCheck = [&](TQorComponent*, TQorCboxItem&) { ++checks; };
+    days.OnItemClick = [&](TQorComponent*, TQorCboxItem&) { ++clicks; };
+    f.Show();
+    HWND box = Host.ControlWindow(days);
+    ASSERT_NE(box, nullptr);
+    SetFocus(box);
+    SendMessageW(box, CB_SHOWDROPDOWN, TRUE, 0);
+    Pump();
+    ASSERT_TRUE(SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0));
+    auto key = [&](UINT vk) {
+        SendMessageW(box, WM_KEYDOWN, vk, 0);
+        SendMessageW(box, WM_KEYUP, vk, 0xC0000000);
+        Pump();
+    };
+    key(VK_DOWN);
+    key(VK_DOWN);
+    int highlighted = static_cast<int>(SendMessageW(box, CB_GETCURSEL, 0, 0));
+    ASSERT_GE(highlighted, 0);
+    SendMessageW(box, WM_CHAR, L' ', 0);
+    Pump();
+    EXPECT_TRUE(days.GetItem(highlighted)->Checked());
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), highlighted) << "the highlight stays";
+    key(VK_DOWN);
+    SendMessageW(box, WM_CHAR, L' ', 0);
+    Pump();
+    EXPECT_TRUE(days.GetItem(highlighted + 1)->Checked());
+    EXPECT_TRUE(days.GetItem(highlighted)->Checked());
+    EXPECT_EQ(checks, 2);
+    key(VK_RETURN);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(days.ItemIndex(), highlighted + 1);
+}
+
 TEST_F(QorUIWine, AHiddenControlGetsItsWindowWhenFirstShownInItsTabPlace) {
     THiddenPartsForm f;
     Dress(f);
