@@ -116,7 +116,13 @@ void TQorForm::ClickMenuButton(int screenX, int screenY) {
 
 bool TQorForm::KeyDown(TQorKey key) {
     auto* button = dynamic_cast<TQorButton*>(FActiveControl);
-    if (!button) return false;
+    auto press = [](TQorButton* b) {
+        if (!b || !b->IsShowing() || !b->IsEnabled()) return false;
+        b->Click();
+        return true;
+    };
+    if (key == TQorKey::Escape) return press(CancelButton);
+    if (!button) return key == TQorKey::Enter && press(DefaultButton);
     switch (key) {
         case TQorKey::Enter:
             button->Click();

@@ -145,6 +145,10 @@ public:
     // Keys the frame handles: Enter clicks the focused button, the arrow keys move
     // the focus between buttons; false when the key is not the frame's.
     virtual bool KeyDown(TQorKey key);
+    // Pressed by Enter away from the form's buttons, and by Escape (none: the keys
+    // go to the control with the focus).
+    TQorButton* DefaultButton = nullptr;
+    TQorButton* CancelButton = nullptr;
 
     // Window messages: Perform runs OnMessage now, Post later through the host.
     intptr_t Perform(unsigned msg, uintptr_t wParam = 0, intptr_t lParam = 0);

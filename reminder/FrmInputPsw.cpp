@@ -53,6 +53,8 @@ TfrmInputPsw::TfrmInputPsw(const TReminderEnv& env, TQorForm* owner)
     btnNo.SetBounds(233, 152, 95, 28);
     btnNo.SetCaption(L"Cancel");
     btnNo.OnClick = [this](TQorComponent*) { btnNoClick(); };
+    DefaultButton = &btnYes;  // Enter in the password box answers
+    CancelButton = &btnNo;
     OnShow = [this](TQorComponent*) { FormShow(); };
 }
 

@@ -36,6 +36,7 @@ TFrmNotice::TFrmNotice(const TReminderEnv& env) : TQorDDForm(L"FrmNotice"), FEnv
     btnknow.SetBounds(190, 182, 110, 28);
     btnknow.SetCaption(L"Ok");
     btnknow.OnClick = [this](TQorComponent*) { btnknowClick(); };
+    DefaultButton = &btnknow;  // Enter in the password field confirms the cancel
     btnlater.SetBounds(310, 182, 110, 28);
     btnlater.SetCaption(L"Delay");
     btnlater.OnClick = btnlater.OnLeftBtnClick = btnlater.OnRightBtnClick = [this](TQorComponent*) {

@@ -167,6 +167,33 @@ TEST(QorForm, ButtonModalResultTypingAndTimersWhileOpen) {
     EXPECT_EQ(host.PendingAnswers(), 0u);
 }
 
+// Enter away from the buttons presses the default button, Escape the cancel
+// button; a hidden or disabled one, or none, leaves the key to the focused control.
+TEST(QorForm, EnterAndEscapePressTheDefaultAndCancelButtons) {
+    TQorDDForm f(L"FrmKeys");
+    TQorEdit& edit = f.Add<TQorEdit>(L"edit");
+    TQorButton& ok = f.Add<TQorButton>(L"ok");
+    TQorButton& cancel = f.Add<TQorButton>(L"cancel");
+    std::vector<std::string> pressed;
+    ok.OnClick = [&](TQorComponent*) { pressed.push_back("ok"); };
+    cancel.OnClick = [&](TQorComponent*) { pressed.push_back("cancel"); };
+    f.SetActiveControl(&edit);
+    EXPECT_FALSE(f.KeyDown(TQorKey::Enter));
+    EXPECT_FALSE(f.KeyDown(TQorKey::Escape));
+    f.DefaultButton = &ok;
+    f.CancelButton = &cancel;
+    EXPECT_TRUE(f.KeyDown(TQorKey::Enter));
+    EXPECT_TRUE(f.KeyDown(TQorKey::Escape));
+    f.SetActiveControl(&ok);
+    EXPECT_TRUE(f.KeyDown(TQorKey::Escape)) << "Escape cancels from a button too";
+    f.SetActiveControl(&edit);
+    ok.SetEnabled(false);
+    cancel.SetVisible(false);
+    EXPECT_FALSE(f.KeyDown(TQorKey::Enter));
+    EXPECT_FALSE(f.KeyDown(TQorKey::Escape));
+    EXPECT_EQ(pressed, (std::vector<std::string>{"ok", "cancel", "cancel"}));
+}
+
 TEST(QorForm, ADialogLeftOpenFailsLoudly) {
     TQorScriptedHost host;
     TDialog dlg;

@@ -74,6 +74,19 @@ TEST_F(FrmInputPswTest, ThreeAnswers) {
              p.btnNo.Click();
          },
          mrNo},
+        {"Enter in the password box",
+         [](TfrmInputPsw& p) {
+             p.edtPsw.UserReplaceText(L"Geheim 1");
+             p.SetActiveControl(&p.edtPsw);
+             p.KeyDown(TQorKey::Enter);
+         },
+         mrYes},
+        {"Escape",
+         [](TfrmInputPsw& p) {
+             p.SetActiveControl(&p.edtPsw);
+             p.KeyDown(TQorKey::Escape);
+         },
+         mrNo},
         {"close button", [](TfrmInputPsw& p) { p.ClickCloseButton(); }, mrCancel},
     };
     for (const Case& c : cases) {
@@ -81,7 +94,7 @@ TEST_F(FrmInputPswTest, ThreeAnswers) {
         Host.Answer([&](TQorForm& f) { c.act(P(f)); });
         EXPECT_EQ(AskPassword(Env, &Main, L"hint"), c.want);
     }
-    EXPECT_EQ(Host.DialogCaptions, std::vector<std::wstring>(4, L"Confirm"));
+    EXPECT_EQ(Host.DialogCaptions, std::vector<std::wstring>(6, L"Confirm"));
 }
 
 TEST_F(FrmInputPswTest, AWrongPasswordMayBeTriedAgainAnyNumberOfTimes) {
