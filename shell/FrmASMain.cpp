@@ -1021,6 +1021,7 @@ void TFrmASMain::RecomputeAfterClockChange(bool stopOnRefusal) {
     if (KeepMomentsDealtWith(TaskInfo, FDealt)) accepted = accepted || TaskInfo.at > Now();
     if (!accepted && stopOnRefusal) {
         tmr1->SetEnabled(false);
+        Config.started = false;  // the button starts a task again, as its caption says
         UpdateTaskButtons(true);
         ckspecialClick();  // only the chosen kind's values stay editable
     }

@@ -350,9 +350,15 @@ TEST_F(MainWindow, ClockChangeStopsAOneTimeTaskNowInThePast) {
     os.shift = 2.0 / 24;  // the clock jumps to 14:00
     form->Perform(WM_TIMECHANGE_);
     EXPECT_FALSE(form->tmr1->Enabled());
+    EXPECT_FALSE(form->Config.started);
     EXPECT_TRUE(form->ckspecial->IsEnabled()) << "the editor is usable again";
     host.Advance(5000);
     EXPECT_EQ(Count("ExitWindowsEx"), 0);
+    // The button starts a new task (no question about cancelling one).
+    form->pkspecialtime->SetDateTime(EncodeTime(15, 0, 0));
+    form->btnstartClick();
+    EXPECT_TRUE(form->tmr1->Enabled());
+    EXPECT_EQ(form->btnstart->Caption(), L"Cancel Task");
 }
 
 TEST_F(MainWindow, ClockSetBackAfterARunDoesNotRunTheDailyTaskTwice) {
