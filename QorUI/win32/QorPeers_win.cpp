@@ -108,7 +108,7 @@ private:
     int TextPadding(int innerHeight) const;
     void PaintTextPadding(HDC windowDc);
     bool IsOpenCheckList() const;
-    void ClickListItem(bool onCheck);
+    void ClickListItem(int index, bool onCheck);
     void SyncValue();
     void SyncItems();
     void SyncText();
@@ -451,7 +451,7 @@ LRESULT TQorControlPeer::Command(WORD code) {
             // it); the list shows the model's item again once it is closed.
             if (!cb->Setting.ShowCheckBox)
                 cb->SetItemIndex(sel);
-            else if (!SendMessageW(H, CB_GETDROPPEDSTATE, 0, 0))
+            else if (!IsOpenCheckList())
                 SyncValue();
         }
         if (code == CBN_CLOSEUP && cb->Setting.ShowCheckBox) SyncValue();
@@ -698,14 +698,14 @@ LRESULT TQorControlPeer::Subclassed(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
             if (dynamic_cast<TQorDateTimePicker*>(&M) && (wParam == VK_UP || wParam == VK_DOWN)) FSpin = true;
             // Enter on the highlighted item of an open check list: a click on its text.
             if (wParam == VK_RETURN && IsOpenCheckList()) {
-                ClickListItem(false);
+                ClickListItem(static_cast<int>(SendMessageW(H, CB_GETCURSEL, 0, 0)), false);
                 return 0;
             }
             break;
         case WM_CHAR:
             // Space on the highlighted item of an open check list: a click on its check mark.
             if (wParam == L' ' && IsOpenCheckList()) {
-                ClickListItem(true);
+                ClickListItem(static_cast<int>(SendMessageW(H, CB_GETCURSEL, 0, 0)), true);
                 return 0;
             }
             break;
@@ -865,10 +865,9 @@ bool TQorControlPeer::IsOpenCheckList() const {
     return cb && cb->Setting.ShowCheckBox && SendMessageW(H, CB_GETDROPPEDSTATE, 0, 0);
 }
 
-// The open list's highlighted item, clicked on its check mark or on its text.
-void TQorControlPeer::ClickListItem(bool onCheck) {
+// An item of the open list clicked, by the mouse or the keys, on its check mark or on its text.
+void TQorControlPeer::ClickListItem(int index, bool onCheck) {
     auto* cb = static_cast<TQorComboBox*>(&M);
-    int index = static_cast<int>(SendMessageW(H, CB_GETCURSEL, 0, 0));
     if (index < 0) return;
     FListMouse = true;
     if (onCheck) {
@@ -892,17 +891,7 @@ LRESULT TQorControlPeer::ListMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
         if (PtInRect(&rc, pt)) {
             LRESULT hit = SendMessageW(hwnd, LB_ITEMFROMPOINT, 0, MAKELPARAM(pt.x, pt.y));
             if (!HIWORD(hit)) {
-                int index = LOWORD(hit);
-                FListMouse = true;
-                if (cb->Setting.ShowCheckBox && pt.x < S(22)) {
-                    cb->ClickItemCheck(index);
-                    InvalidateRect(hwnd, nullptr, TRUE);
-                } else {
-                    cb->ClickItemText(index);
-                    if (!cb->DroppedDown()) SendMessageW(H, CB_SHOWDROPDOWN, FALSE, 0);
-                    InvalidateRect(H, nullptr, TRUE);
-                }
-                FListMouse = false;
+                ClickListItem(LOWORD(hit), cb->Setting.ShowCheckBox && pt.x < S(22));
                 return 0;
             }
         }

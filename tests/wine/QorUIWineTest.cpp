@@ -465,6 +465,21 @@ TEST_F(QorUIWine, ACheckListWorksFromTheKeyboard) {
     key(VK_RETURN);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(days.ItemIndex(), highlighted + 1);
+
+    // And by the mouse, on the first item's check mark in the list that stays open.
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetComboBoxInfo(box, &info));
+    SendMessageW(box, CB_SHOWDROPDOWN, TRUE, 0);
+    Pump();
+    RECT item{};
+    SendMessageW(info.hwndList, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    LPARAM at = MAKELPARAM(item.left + 5, (item.top + item.bottom) / 2);
+    SendMessageW(info.hwndList, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(info.hwndList, WM_LBUTTONUP, 0, at);
+    Pump();
+    EXPECT_TRUE(days.GetItem(0)->Checked());
+    EXPECT_EQ(checks, 3);
 }
 
 TEST_F(QorUIWine, AHiddenControlGetsItsWindowWhenFirstShownInItsTabPlace) {
