@@ -883,6 +883,11 @@ void TFrmASMain::ApplyDarkMode(bool dark) {
     m.Font.Item.Down = m.Font.Item.Focus = m.Font.Item.Normal = m.Font.Item.Over = m.Font.Item.Select = text;
     m.Font.Menu.Disable = disabledText;
     m.Font.Menu.Down = m.Font.Menu.Normal = m.Font.Menu.Over = m.Font.Menu.Select = c(0x383838, 0xD9D9D9);
+    m.Font.Caption.Active = m.Font.Caption.Normal = c(0xFFFFFF, 0xD9D9D9);
+    m.Select.Edit = c(0x88B7EB, 0x1EA1ED);
+    m.Select.ListBox = c(0xA6CAF0, 0x272C3C);
+    m.Line.Input = c(0x000000, 0xFFFFFF);
+    m.Line.MenuSplit = c(0xC0C0C0, 0x3D4663);
     for (TQorPopupMenu* menu : {pmsys, pmtray}) menu->ReBliudMenu();
     edtPsw->SetSkinSet({.Box = dark ? skDarkBox : skNone, .ExtraBtn = edtPsw->SkinSet().ExtraBtn});
     for (const auto& component : Components()) {

@@ -499,21 +499,38 @@ TEST_F(MainWindow, MenusInOrderAndTheLogonTaskSwitch) {
 
 TEST_F(MainWindow, DarkModeTwiceReturnsToLight) {
     auto form = Create();
-    const TColor lightCaption = form->ColorManager->Caption.Normal;
-    const TColor lightMain = form->ColorManager->Form.Main;
-    TQorMenuItem* dark = form->pmsys->Get(8);
+    // A sample of the theme's slots, the title text, selections and lines among them.
+    const TQorColorManager& m = *form->ColorManager;
+    auto slots = [&m] {
+        return std::vector<std::pair<std::string, TColor>>{
+            {"Form.Main", m.Form.Main},           {"Caption.Normal", m.Caption.Normal},
+            {"Font.Menu.Normal", m.Font.Menu.Normal}, {"Font.Caption.Normal", m.Font.Caption.Normal},
+            {"Select.Edit", m.Select.Edit},       {"Select.ListBox", m.Select.ListBox},
+            {"Line.Input", m.Line.Input},         {"Line.MenuSplit", m.Line.MenuSplit},
+        };
+    };
+    const std::vector<std::pair<std::string, TColor>> light{
+        {"Form.Main", RGBHex(0xFFFFFF)},       {"Caption.Normal", RGBHex(0x447BA7)},
+        {"Font.Menu.Normal", RGBHex(0x383838)}, {"Font.Caption.Normal", RGBHex(0xFFFFFF)},
+        {"Select.Edit", RGBHex(0x88B7EB)},     {"Select.ListBox", RGBHex(0xA6CAF0)},
+        {"Line.Input", RGBHex(0x000000)},      {"Line.MenuSplit", RGBHex(0xC0C0C0)},
+    };
+    const std::vector<std::pair<std::string, TColor>> dark{
+        {"Form.Main", RGBHex(0x1F2330)},       {"Caption.Normal", RGBHex(0x242E3D)},
+        {"Font.Menu.Normal", RGBHex(0xD9D9D9)}, {"Font.Caption.Normal", RGBHex(0xD9D9D9)},
+        {"Select.Edit", RGBHex(0x1EA1ED)},     {"Select.ListBox", RGBHex(0x272C3C)},
+        {"Line.Input", RGBHex(0xFFFFFF)},      {"Line.MenuSplit", RGBHex(0x3D4663)},
+    };
+    EXPECT_EQ(slots(), light);
+    TQorMenuItem* darkItem = form->pmsys->Get(8);
     form->pmsys->Popup(0, 0);
-    form->pmsys->ChooseItem(*dark);
+    form->pmsys->ChooseItem(*darkItem);
     EXPECT_TRUE(form->Config.dakmod);
-    EXPECT_EQ(form->ColorManager->Form.Main, RGBHex(0x1F2330));
-    EXPECT_EQ(form->ColorManager->Caption.Normal, RGBHex(0x242E3D));
-    EXPECT_EQ(form->ColorManager->Font.Menu.Normal, RGBHex(0xD9D9D9));
+    EXPECT_EQ(slots(), dark);
     form->pmsys->Popup(0, 0);
-    form->pmsys->ChooseItem(*dark);
+    form->pmsys->ChooseItem(*darkItem);
     EXPECT_FALSE(form->Config.dakmod);
-    EXPECT_EQ(form->ColorManager->Caption.Normal, lightCaption);
-    EXPECT_EQ(form->ColorManager->Form.Main, lightMain);
-    EXPECT_EQ(form->ColorManager->Caption.Normal, RGBHex(0x447BA7));
+    EXPECT_EQ(slots(), light);
 }
 
 }  // namespace
