@@ -59,6 +59,7 @@ bool TActionExecutor::ExitWindowsAs(uint32_t flags) {
 TActionOutcome TActionExecutor::EndSession(uint32_t flags) {
     if (!ExitWindowsAs(flags)) return Refuse();
     // The OS closes everything else; the settings file already holds what arming saved.
+    FHost.BeforeOwnProcessEnds();
     FOps.EndOwnProcess();
     return TActionOutcome::ProcessEnded;
 }
@@ -77,6 +78,7 @@ TActionOutcome TActionExecutor::Suspend(bool hibernate) {
         if (!RearmForNextOccurrence(task, FHost.Now())) task.at = 0;  // an idle task does not read it
         return TActionOutcome::Rearmed;
     }
+    FHost.BeforeOwnProcessEnds();
     FOps.EndOwnProcess();
     return TActionOutcome::ProcessEnded;
 }

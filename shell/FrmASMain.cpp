@@ -1000,8 +1000,12 @@ void TFrmASMain::ExitProgram() {
         }
     }
     SaveConfig();
-    if (FDeps.Tray) FDeps.Tray->SetVisible(false);
+    RemoveTrayIcon();
     FDeps.Power->EndOwnProcess();
+}
+
+void TFrmASMain::RemoveTrayIcon() {
+    if (FDeps.Tray) FDeps.Tray->SetVisible(false);
 }
 
 void TFrmASMain::FormDestroy() {
@@ -1049,6 +1053,7 @@ bool TFrmASMain::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t /*lParam
             FChosenLanguage.clear();
             return true;
         case WM_END_AT_ONCE:
+            RemoveTrayIcon();
             FDeps.Power->EndOwnProcess();
             return true;
         case WM_NEWS_ARRIVED:

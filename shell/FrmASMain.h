@@ -191,6 +191,8 @@ private:
     TEditorValues EditorValues() const;
     std::wstring Lang(const std::wstring& section, const std::wstring& key, const std::wstring& def) const;
     void SaveConfig();
+    // A program that ends itself takes its icon away first: the shell would keep a dead one.
+    void RemoveTrayIcon();
     // Registers or deletes the logon task; the menu's mark follows what happened.
     void RegisterLogonTask(bool on);
     int ShowBox(const std::wstring& captionKey, const std::wstring& captionDefault, const std::wstring& text,
@@ -211,6 +213,7 @@ private:
         TShutDownTask& TaskInfo() override { return F.TaskInfo; }
         TDateTime Now() override { return F.Now(); }
         void StopTask(bool cancel) override { F.StopTask(cancel); }
+        void BeforeOwnProcessEnds() override { F.RemoveTrayIcon(); }
         std::wstring GetLangText(const std::wstring& section, const std::wstring& key,
                                  const std::wstring& englishDefault) override {
             return F.Lang(section, key, englishDefault);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "settings/PasswordStore.h"
@@ -225,6 +226,43 @@ TEST_F(MainWindow, AHiddenStartTriesTheIconAgainUntilTheShellTakesIt) {
     EXPECT_EQ(std::count(log->Steps.begin(), log->Steps.end(), "add"), 3) << "no more once it is there";
     tray = nullptr;
     form.reset();
+}
+
+// Wherever the program ends itself, its notification-area icon goes first.
+TEST_F(MainWindow, TheIconGoesBeforeTheProgramEndsItself) {
+    struct Case {
+        const char* name;
+        std::function<void(TFrmASMain&)> end;
+    } cases[] = {
+        {"a one-time hibernation, after the wake",
+         [this](TFrmASMain& f) {
+             f.rbHibernation->Click();
+             f.ckfromnow->Click();
+             f.edtfrmh->SetCaption(L"0");
+             f.edtfrmm->SetCaption(L"1");
+             f.ckremind->SetChecked(false);
+             f.btnstartClick();
+             host.Advance(61 * 1000);
+         }},
+        {"told to end at once", [](TFrmASMain& f) { f.Perform(WM_END_AT_ONCE); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.clear();
+        settings.Files.Files.clear();
+        auto log = std::make_shared<TFakeTrayLog>();
+        TOrvaTrayIcon icon(std::make_unique<TFakeTrayShell>(log));
+        tray = &icon;
+        auto form = Create();
+        form->HideToTray();
+        ASSERT_TRUE(icon.Visible());
+        c.end(*form);
+        ASSERT_GE(Count("EndOwnProcess"), 1);  // the fake ends nothing: a tick may come again
+        EXPECT_FALSE(icon.Visible());
+        EXPECT_EQ(log->Steps.back(), "delete");
+        form.reset();
+        tray = nullptr;
+    }
 }
 
 TEST_F(MainWindow, CountdownIsNotReArmedAtTheNextStart) {
