@@ -193,6 +193,11 @@ void TFrmFeedback::ShowThanks(bool answered) {
             FEnv.ShowMessage(TMsgDlgType::mtWarning,
                              Text(L"notsent", L"Your feedback could not be sent. Please try again later."));
     }
+    if (!answered) {
+        // The form comes back with what was typed: sent again, or left.
+        Show();
+        return;
+    }
     Close();
     // The sender's call arrives as a sent message, which does not wake the modal loop by itself.
     Post(0);

@@ -238,6 +238,11 @@ TEST_F(FrmFeedbackTest, NoStarsSendFiveAndAFailedSendIsToldAsSuch) {
         f->edt1.SetText(L"all");
         f->btnsubmit.Click();
         ASSERT_TRUE(Ui->RunNext());
+        // The form is back with what was typed, to be sent again or left.
+        EXPECT_TRUE(f->Visible());
+        EXPECT_EQ(f->ModalResult(), mrNone);
+        EXPECT_EQ(f->edt1.Text(), L"all");
+        f->btncancel.Click();
     });
     EXPECT_EQ(f->ShowModal(), mrCancel);
     EXPECT_EQ(Messages.Lines, (std::vector<std::wstring>{L"warning: Nicht gesendet."}));
