@@ -109,7 +109,7 @@ void TMomentsDealtWith::Ran(TDateTime at) {
 void TMomentsDealtWith::Answered(TDateTime before, const TShutDownTask& after, int modalResult, bool stillArmed) {
     if (modalResult == nrPostpone && IsClockKind(after.IsAt)) {
         // Postponed again: still the same occurrence, now later.
-        if (PostponedTo == 0 || PostponedTo != before) PostponedFrom = before;
+        if (PostponedTo != before) PostponedFrom = before;
         PostponedTo = after.at;
     } else if (modalResult == nrCancel && stillArmed && IsRepeatingKind(after.IsAt)) {
         Ran(before);  // skipped this time: done with, as if it had run

@@ -966,12 +966,9 @@ void TFrmASMain::HideToTray() {
     FDeps.Tray->SetDefaultIcon();
     // Without the desktop shell yet, or when the shell refused the icon, the clock's
     // timer tries again: the window is never gone with no icon to bring it back.
-    if (!FDeps.Os->IsDesktopShellVisible()) {
-        NeedHide = true;
-        return;
-    }
-    if (!FDeps.Tray->Visible()) FDeps.Tray->SetVisible(true);
-    if (!FDeps.Tray->Visible()) {
+    const bool shell = FDeps.Os->IsDesktopShellVisible();
+    if (shell && !FDeps.Tray->Visible()) FDeps.Tray->SetVisible(true);
+    if (!shell || !FDeps.Tray->Visible()) {
         NeedHide = true;
         return;
     }
