@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Public/TaskScheduler.h"
-#include "engine/DateTime.h"
+#include "system/DateTime.h"
 #include "engine/TaskModel.h"
 
 // The names the logon task is known by. Tests give names of their own so that

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/DateTime.h"
+#include "system/DateTime.h"
 
 // Trigger kinds, numbered as the OS numbers them.
 enum TTaskTriggerKind : int32_t {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "QorUI/QorTypes.h"
-#include "engine/DateTime.h"
+#include "system/DateTime.h"
 
 class TQorComponent;
 class TQorControl;

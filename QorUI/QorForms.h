@@ -17,9 +17,8 @@
 #include "QorUI/QorControls.h"
 #include "QorUI/QorManagers.h"
 #include "QorUI/QorMenus.h"
+#include "system/ModalResult.h"
 
-// Modal results every dialog answers with; 8 is the message box's own close button.
-enum : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7, mrClose = 8 };
 
 class IQorHost : public IQorTimerService, public IQorMenuService {
 public:

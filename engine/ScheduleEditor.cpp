@@ -88,13 +88,20 @@ bool CheckTaskValues(TShutDownTask& task, const TEditorValues& editor, TDateTime
             }
             return true;
         }
+        // Under a minute the action would come at once, with no time for the reminder.
         case stFromnow:
             task.at = now;
             task.AfterTime = HoursMinutesSecs(editor.FromHours, editor.FromMinutes);
+            if (task.AfterTime < 60) {
+                return Refuse(lastError, lang, L"ErrorCountdown", L"The countdown must be at least one minute.");
+            }
             return true;
         case stOnidle:
             task.at = now;
             task.AfterTime = HoursMinutesSecs(editor.IdleHours, editor.IdleMinutes);
+            if (task.AfterTime < 60) {
+                return Refuse(lastError, lang, L"ErrorIdle", L"The idle time must be at least one minute.");
+            }
             return true;
         case stDaily:
             task.dailyTime = TimeOf(editor.DailyTime);

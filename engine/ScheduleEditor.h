@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EditorValues.h"
 #include "engine/StatusLine.h"
 #include "engine/TaskModel.h"
 
@@ -28,16 +29,6 @@ bool DayItemMayChange(const std::vector<TDayItem>& items, size_t index, bool new
 
 // A number box's text as a number: 0 (or `fallback`) for a text that is not one.
 int ReadBoxNumber(const std::wstring& text, int fallback = 0);
-
-// The editor's values as the validation reads them.
-struct TEditorValues {
-    TDateTime SpecialDate = 0;  // pkspecialdata
-    TTime SpecialTime = 0;      // pkspecialtime
-    std::wstring FromHours = L"0", FromMinutes = L"0";  // edtfrmh, edtfrmm
-    std::wstring IdleHours = L"0", IdleMinutes = L"0";  // edtidleh, edtidlem
-    TTime DailyTime = 0;        // pkdaily
-    int32_t DayBits = 0;        // the day list's checked items as bits
-};
 
 // Validates the editor for `task.IsAt` and writes the task record; on refusal
 // answers false with the translated message in `lastError`.

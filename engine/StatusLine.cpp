@@ -78,29 +78,29 @@ std::vector<std::wstring> HoursMinutes(const TStatusLineInput& in, const std::ws
 
 std::vector<TTextRun> ComposeStatusLine(const TStatusLineInput& in, const TLangLookup& lang,
                                         const TLocaleFormatters& fmt, const std::vector<TTextRun>& kept) {
-    TStatusTemplate t = StatusTemplateFor(in.Kind);
+    TStatusTemplate t = StatusTemplateFor(in.Editor.Kind);
     if (!t.Key || !*t.Key) return kept;
     std::wstring templ = lang(L"AutoShutDown", t.Key, t.Default);
-    std::vector<std::wstring> values{ActionWord(in.Action, lang)};
-    switch (in.Kind) {
+    std::vector<std::wstring> values{ActionWord(in.Editor.CheckedAction, lang)};
+    switch (in.Editor.Kind) {
         case stDaily:
-            values.push_back(fmt.LongTime(in.DailyTime));
+            values.push_back(fmt.LongTime(in.Editor.DailyTime));
             break;
         case stWeekly:
         case stMonthly:
-            values.push_back(fmt.LongTime(in.DailyTime));
-            values.push_back(in.DayListText);
+            values.push_back(fmt.LongTime(in.Editor.DailyTime));
+            values.push_back(in.Editor.DayListText);
             break;
         case stSpacial: {
-            TDateTime moment = in.Now <= in.Task.at ? in.Task.at : DateOf(in.SpecialDate) + TimeOf(in.SpecialTime);
+            TDateTime moment = in.Now <= in.Task.at ? in.Task.at : DateOf(in.Editor.SpecialDate) + TimeOf(in.Editor.SpecialTime);
             values.push_back(fmt.LongTime(moment) + L" " + fmt.ShortDate(moment));
             break;
         }
         case stFromnow:
-            for (auto& v : HoursMinutes(in, in.FromHours, in.FromMinutes)) values.push_back(v);
+            for (auto& v : HoursMinutes(in, in.Editor.FromHours, in.Editor.FromMinutes)) values.push_back(v);
             break;
         case stOnidle:
-            for (auto& v : HoursMinutes(in, in.IdleHours, in.IdleMinutes)) values.push_back(v);
+            for (auto& v : HoursMinutes(in, in.Editor.IdleHours, in.Editor.IdleMinutes)) values.push_back(v);
             break;
         default:
             return kept;

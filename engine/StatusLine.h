@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/EditorValues.h"
 #include "engine/TaskModel.h"
+#include "system/LangLookup.h"
 
-// Looks a text up in the active language: (section, key, English default).
-using TLangLookup = std::function<std::wstring(const std::wstring&, const std::wstring&, const std::wstring&)>;
 
 enum TStatusStyle : int {
     ssPlain = 0,      // white, bold
@@ -39,16 +39,10 @@ std::wstring PlainText(const std::vector<TTextRun>& runs);
 
 // What the editor shows, as the status line needs it.
 struct TStatusLineInput {
-    TShutTime Kind = stNone;  // the first checked kind control (daily, weekly, monthly, special, from now, idle)
-    int Action = -1;          // the first checked action control as a TShutAction, -1 for none
+    TEditorValues Editor;
     TDateTime Now = 0;
     bool Started = false;
     TShutDownTask Task;
-    TTime DailyTime = 0;              // pkdaily
-    TDateTime SpecialDate = 0;        // pkspecialdata
-    TTime SpecialTime = 0;            // pkspecialtime
-    std::wstring DayListText;         // cbbweekly's text, for weekly and monthly
-    std::wstring FromHours, FromMinutes, IdleHours, IdleMinutes;  // the number boxes' texts
 };
 
 struct TLocaleFormatters {

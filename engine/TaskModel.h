@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/DateTime.h"
+#include "system/DateTime.h"
 
 enum TShutAction : uint8_t {
     csShutdown = 0,

@@ -29,7 +29,7 @@ void TickClockKind(TShutDownTask& task, ITickHost& host) {
         task.HintMe = false;
         host.ShowNotice(AbsSecondsBetween(host.Now(), task.at));
         // The answer may have cancelled or moved the task, and time has passed.
-        if (!host.IsArmed()) return;
+        if (!host.StillArmed()) return;
         s = AbsSecondsBetween(host.Now(), task.at);
     }
     if (s > kFireWindowSecs) return;
@@ -57,7 +57,7 @@ void TickCountdown(TShutDownTask& task, ITickHost& host) {
     if (task.HintMe && static_cast<int64_t>(host.ReminderLeadMinutes()) * 60 >= task.AfterTime) {
         task.HintMe = false;
         host.ShowNotice(task.AfterTime);
-        if (!host.IsArmed()) return;
+        if (!host.StillArmed()) return;
     }
     if (task.AfterTime <= 0) host.DoShutAction();
 }

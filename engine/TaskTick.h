@@ -17,7 +17,7 @@ public:
     virtual uint32_t LastInputTick() = 0;
     virtual int ReminderLeadMinutes() = 0;  // the reminder box's minutes
     virtual bool ReminderChecked() = 0;     // the reminder check box
-    virtual bool IsArmed() = 0;
+    virtual bool StillArmed() = 0;  // after the reminder: not cancelled
     // Shows the reminder modally; the tick may run again while it is open.
     virtual void ShowNotice(int64_t seconds) = 0;
     virtual void DoShutAction() = 0;
@@ -64,6 +64,14 @@ enum TNoticeResult : int {
     nrNoChoice = 1,
     nrCancel = 2,
     nrPostpone = 6,
+};
+
+// What the reminder window answered.
+struct TNoticeAnswer {
+    int Result = nrNoChoice;
+    bool CancelAll = false;  // "Cancel Daily" was checked
+    int LaterTime = 0;       // minutes, with nrPostpone
+    bool operator==(const TNoticeAnswer&) const = default;
 };
 
 class INoticeHost {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/DateTime.h"
+#include "system/DateTime.h"
 #include "online/OnlineSeams.h"
 
 struct TNewsInfo {

@@ -64,7 +64,7 @@ void TOnlineServices::OnUpdateFound(TCheckUpdate* /*sender*/, const std::wstring
         int answer = FHost.AskYesNo(FHost.GetLangText(L"Translation", L"Confirm", L"Confirmation"),
                                     FHost.GetLangText(L"Message", L"NewVer",
                                                       L"A new version is available! Do you want upgrade it now?"));
-        if (answer == kMrYes && IsOpenableWebAddress(downLink)) FHost.OpenAddress(downLink, true);
+        if (answer == mrYes && IsOpenableWebAddress(downLink)) FHost.OpenAddress(downLink, true);
     } else if (fShowHint) {
         FHost.ShowInformation(FHost.GetLangText(L"Translation", L"Information", L"Information"),
                               FHost.GetLangText(L"Message", L"NoNewVer", L"No effective update found."));

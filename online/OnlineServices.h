@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/DateTime.h"
+#include "system/DateTime.h"
+#include "system/ModalResult.h"
 #include "online/News.h"
 #include "online/ServiceAddresses.h"
 #include "online/UpdateCheck.h"
 
-constexpr int kMrYes = 6;
 
 // What the newsletter window shows.
 struct TNewsletterPlan {

@@ -1,7 +1,5 @@
 #include "power/ActionExecutor.h"
 
-#include "engine/TaskTick.h"
-
 bool IsXPOrLaterVersion(uint32_t major, uint32_t minor) { return major > 5 || (major == 5 && minor >= 1); }
 
 std::optional<uint32_t> ExitFlagsOf(TShutAction action, bool win8OrLater) {
@@ -19,12 +17,7 @@ std::optional<uint32_t> ExitFlagsOf(TShutAction action, bool win8OrLater) {
     }
 }
 
-bool StaysArmedAfterRun(TShutTime kind) {
-    return kind == stDaily || kind == stOnidle || kind == stWeekly || kind == stMonthly;
-}
-
-TActionOutcome TActionExecutor::DoShutAction() {
-    const TShutAction action = FHost.TaskInfo().Action;
+TRunResult TActionExecutor::Run(TShutAction action) {
     if (auto flags = ExitFlagsOf(action, FVersion.Win8OrLater)) return EndSession(*flags);
     switch (action) {
     case csHibernation:
@@ -34,7 +27,7 @@ TActionOutcome TActionExecutor::DoShutAction() {
     case csLock:
         return Lock();
     default:
-        return TActionOutcome::None;
+        return {};
     }
 }
 
@@ -56,57 +49,38 @@ bool TActionExecutor::ExitWindowsAs(uint32_t flags) {
     return accepted;
 }
 
-TActionOutcome TActionExecutor::EndSession(uint32_t flags) {
-    if (!ExitWindowsAs(flags)) return Refuse();
+TRunResult TActionExecutor::EndSession(uint32_t flags) {
+    if (!ExitWindowsAs(flags)) return Refused();
     // The OS closes everything else; the settings file already holds what arming saved.
     FHost.BeforeOwnProcessEnds();
     FOps.EndOwnProcess();
-    return TActionOutcome::ProcessEnded;
+    return {TRunOutcome::SessionEnds, {}};
 }
 
-TActionOutcome TActionExecutor::Suspend(bool hibernate) {
+TRunResult TActionExecutor::Suspend(bool hibernate) {
     if (FVersion.XPOrLater) FOps.EnablePrivilege(kShutdownPrivilege, true);  // left on
     if (hibernate) FOps.SetThreadExecutionState(kEsContinuous);
     FLastError.clear();
     if (!FOps.SetSuspendState(hibernate, true, false)) {
         FLastError = FOps.LastErrorText();
-        return Refuse();
+        return Refused();
     }
     // Here the system has resumed.
-    TShutDownTask& task = FHost.TaskInfo();
-    if (StaysArmedAfterRun(task.IsAt)) {
-        if (!RearmForNextOccurrence(task, FHost.Now())) task.at = 0;  // an idle task does not read it
-        return TActionOutcome::Rearmed;
-    }
-    FHost.BeforeOwnProcessEnds();
-    FOps.EndOwnProcess();
-    return TActionOutcome::ProcessEnded;
+    return {TRunOutcome::Resumed, {}};
 }
 
-TActionOutcome TActionExecutor::Lock() {
+TRunResult TActionExecutor::Lock() {
     FOps.LockWorkStation();
     FOps.DisplayOff();
-    TShutDownTask& task = FHost.TaskInfo();
-    if (StaysArmedAfterRun(task.IsAt)) {
-        if (!RearmForNextOccurrence(task, FHost.Now())) task.at = 0;
-        return TActionOutcome::Rearmed;
-    }
-    FHost.StopTask(true);
-    return TActionOutcome::Disarmed;
+    return {TRunOutcome::Locked, {}};
 }
 
-TActionOutcome TActionExecutor::Refuse() {
-    // The occurrence is done before the box opens: its message loop keeps the
-    // tick running, which would otherwise fire the same moment again.
-    FHost.StopTask(false);
-    ShowLastError();
-    return TActionOutcome::Refused;
-}
+TRunResult TActionExecutor::Refused() { return {TRunOutcome::Refused, FLastError}; }
 
-void TActionExecutor::ShowLastError() {
+void TActionExecutor::ShowRefusal(const std::wstring& systemText) {
     // Some refusals come without a reason from the system.
-    std::wstring text = !FLastError.empty()
-                            ? FLastError
+    std::wstring text = !systemText.empty()
+                            ? systemText
                             : FHost.GetLangText(L"Message", L"ActionRefused", L"The system refused the request.");
     FHost.MsgDlg(FHost.GetLangText(L"Translation", L"Error", L"Error"), text, IPowerUi::TIcon::Error,
                  IPowerUi::TButtons::Ok);
@@ -124,7 +98,7 @@ void TActionExecutor::AskAndRequest(const wchar_t* key, const wchar_t* englishTe
     int answer = FHost.MsgDlg(FHost.GetLangText(L"Translation", L"Warning", L"Warning"),
                               FHost.GetLangText(L"AutoShutDown", key, englishText), IPowerUi::TIcon::Warning,
                               IPowerUi::TButtons::YesNo);
-    if (answer != IPowerUi::ResultYes) return;
+    if (answer != mrYes) return;
     // The OS ends the program as part of the request; only a refusal is ours to show.
-    if (!ExitWindowsAs(flags)) ShowLastError();
+    if (!ExitWindowsAs(flags)) ShowRefusal(FLastError);
 }

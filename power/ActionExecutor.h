@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/ArmedTask.h"
 #include "engine/TaskModel.h"
 #include "power/PowerOps.h"
 #include "power/PowerUi.h"
@@ -27,27 +28,11 @@ std::optional<uint32_t> ExitFlagsOf(TShutAction action, bool win8OrLater);
 constexpr uint32_t kRestartNowFlags = kEwxReboot | kEwxForce;
 constexpr uint32_t kShutdownNowFlags = kEwxShutdown | kEwxForce;  // never hybrid
 
-// Whether a kind stays armed after a suspend or a lock (daily, idle, weekly, monthly).
-bool StaysArmedAfterRun(TShutTime kind);
-
 // The main window's side of an action.
 class IActionHost : public IPowerUi {
 public:
-    virtual TShutDownTask& TaskInfo() = 0;
-    virtual TDateTime Now() = 0;
-    // Ends the current occurrence: true disarms for good and deletes the logon
-    // task; false re-arms a daily/weekly/monthly task and disarms the others.
-    virtual void StopTask(bool cancel) = 0;
     // Just before the program ends itself (its notification-area icon goes first).
     virtual void BeforeOwnProcessEnds() {}
-};
-
-enum class TActionOutcome {
-    None,           // an action value outside the known ones: nothing happened
-    ProcessEnded,   // the own process was ended
-    Rearmed,        // the task stays armed for its next occurrence
-    Disarmed,       // StopTask (true) after a lock
-    Refused,        // the OS refused: shown to the user, the occurrence is done
 };
 
 class TActionExecutor {
@@ -55,8 +40,9 @@ public:
     TActionExecutor(IPowerOps& ops, IActionHost& host, TPowerVersion version)
         : FOps(ops), FHost(host), FVersion(version) {}
 
-    // Called by the tick at the fire moment; works on the host's TaskInfo.
-    TActionOutcome DoShutAction();
+    // Carries out the armed task's action and says what became of it; what
+    // becomes of the task is the armed task's to decide.
+    TRunResult Run(TShutAction action);
     // A logoff, shutdown, power-off or restart request with the shutdown
     // privilege; true when the OS accepted it. On false, LastError holds why.
     bool ExitWindowsAs(uint32_t flags);
@@ -65,14 +51,15 @@ public:
     void ShutdownNow();
 
     const std::wstring& LastError() const { return FLastError; }
+    // Tells the user why the system refused a request; a text of our own when it gave none.
+    void ShowRefusal(const std::wstring& systemText);
 
 private:
-    TActionOutcome EndSession(uint32_t flags);
-    TActionOutcome Suspend(bool hibernate);
-    TActionOutcome Lock();
-    TActionOutcome Refuse();
+    TRunResult EndSession(uint32_t flags);
+    TRunResult Suspend(bool hibernate);
+    TRunResult Lock();
+    TRunResult Refused();
     void AskAndRequest(const wchar_t* key, const wchar_t* englishText, uint32_t flags);
-    void ShowLastError();
 
     IPowerOps& FOps;
     IActionHost& FHost;

@@ -20,7 +20,7 @@ void HibernationChoicePressed(IHibernationHost& host, IHibernationSystem& system
                      L"hibernation?",
                      IPowerUi::TButtons::YesNo);
     // Declined: the choice is taken all the same; the action may fail when it fires.
-    if (answer != IPowerUi::ResultYes) return;
+    if (answer != mrYes) return;
 
     // The tool's exit code says nothing reliable; the file does.
     std::wstring command = HibernationOnCommand(system.SystemFolder());

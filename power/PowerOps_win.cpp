@@ -71,13 +71,8 @@ void TPowerOpsWin::EndOwnProcess() { TerminateProcess(GetCurrentProcess(), 0); }
 std::wstring TPowerOpsWin::LastErrorText() { return SystemErrorText(FLastError); }
 
 bool IsXPOrLater() {
-    OSVERSIONINFOW v{};
-    v.dwOSVersionInfoSize = sizeof(v);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    if (!GetVersionExW(&v)) return false;
-#pragma GCC diagnostic pop
-    return IsXPOrLaterVersion(v.dwMajorVersion, v.dwMinorVersion);
+    uint32_t major = 0, minor = 0;
+    return GetReportedVersion(major, minor) && IsXPOrLaterVersion(major, minor);
 }
 
 TPowerVersion CurrentPowerVersion() { return {IsXPOrLater(), IsWin8OrLater()}; }

@@ -4,13 +4,12 @@
 
 #include <string>
 
+#include "system/ModalResult.h"
+
 class IPowerUi {
 public:
     enum class TIcon { Warning, Error, Information, Confirmation };
     enum class TButtons { Ok, YesNo };
-    static constexpr int ResultOk = 1;
-    static constexpr int ResultYes = 6;
-    static constexpr int ResultNo = 7;
 
     virtual ~IPowerUi() = default;
     virtual std::wstring GetLangText(const std::wstring& section, const std::wstring& key,

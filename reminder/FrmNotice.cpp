@@ -174,9 +174,3 @@ TNoticeAnswer ShowNoticeWindow(const TReminderEnv& env, TShutTime kind, int64_t 
     answer.LaterTime = FrmNotice.laterTime;
     return answer;
 }
-
-TNoticeAnswer ShowNoticeAndApply(const TReminderEnv& env, TShutDownTask& task, int64_t seconds, INoticeHost& host) {
-    TNoticeAnswer answer = ShowNoticeWindow(env, task.IsAt, seconds, task.Action);
-    ApplyNoticeResult(task, answer.Result, answer.CancelAll, answer.LaterTime, host);
-    return answer;
-}

@@ -49,14 +49,6 @@ private:
     bool FCancelChosen = false;
 };
 
-// What the reminder answered, for ApplyNoticeResult.
-struct TNoticeAnswer {
-    int Result = nrNoChoice;
-    bool CancelAll = false;  // "Cancel Daily" was checked
-    int LaterTime = 0;
-    bool operator==(const TNoticeAnswer&) const = default;
-};
-
 // Creates the reminder for one showing: "Cancel Daily" only for the repeating
 // kinds, the password edit and "Cancel this task this time" with protection on,
 // both cancel boxes unchecked; runs it modally and frees it. While one is open
@@ -64,6 +56,3 @@ struct TNoticeAnswer {
 // than its own cancel (Alt+F4, the end of the session) answers 1 too: only the
 // user's choice, with the password where one is asked, cancels a task.
 TNoticeAnswer ShowNoticeWindow(const TReminderEnv& env, TShutTime kind, int64_t seconds, TShutAction act);
-
-// The main window's ShowNotice: the reminder for the task, its answer applied.
-TNoticeAnswer ShowNoticeAndApply(const TReminderEnv& env, TShutDownTask& task, int64_t seconds, INoticeHost& host);

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "QorUI/QorForms.h"
-#include "engine/StatusLine.h"
+#include "system/LangLookup.h"
 #include "reminder/Password.h"
 
 struct TScreenPoint {

@@ -1,5 +1,7 @@
 #include "settings/Config.h"
 
+#include <cwchar>
+
 #include <cmath>
 
 #include "settings/DateText.h"
@@ -10,8 +12,23 @@ namespace {
 
 constexpr const wchar_t* S = kSettingsSection;
 
-bool IsRepeatingCase(int timeCase) {
-    return timeCase == stDaily || timeCase == stWeekly || timeCase == stMonthly;
+// The last run is kept in one fixed form, whatever the locale: "2026-10-25 02:30:00".
+std::wstring LastRunText(TDateTime moment) {
+    TDateParts d = DecodeDate(moment);
+    TTimeParts t = DecodeTime(moment);
+    wchar_t text[32];
+    swprintf(text, 32, L"%04d-%02d-%02d %02d:%02d:%02d", d.Year, d.Month, d.Day, t.Hour, t.Minute, t.Second);
+    return text;
+}
+
+TDateTime LastRunFromText(const std::wstring& text) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+    wchar_t rest = 0;
+    if (swscanf(text.c_str(), L"%4d-%2d-%2d %2d:%2d:%2d%lc", &y, &mo, &d, &h, &mi, &sec, &rest) != 6) return 0;
+    if (y < 1900 || mo < 1 || mo > 12 || d < 1 || d > DaysInAMonth(y, mo) || h > 23 || mi > 59 || sec > 59 ||
+        h < 0 || mi < 0 || sec < 0)
+        return 0;
+    return EncodeDate(y, mo, d) + EncodeTime(h, mi, sec);
 }
 
 int WholeNumberOrZero(std::wstring_view text) {
@@ -120,9 +137,10 @@ void TConfigStore::LoadConfig(TConfig& config, TShutDownTask& task) const {
     config.Setupver = ini.ReadString(S, L"setupver", L"");
     config.dakmod = ini.ReadBool(S, L"dakmod", false);
     config.SetupGUID = ini.ReadString(S, L"guid", L"");
+    config.LastRun = LastRunFromText(ini.ReadString(S, L"LastRun", L""));
 
     // Only a repeating task comes back armed, so only its password is loaded.
-    if (IsRepeatingCase(config.TimeCase)) {
+    if (config.TimeCase >= stNone && config.TimeCase <= stMonthly && IsRepeatingKind(static_cast<TShutTime>(config.TimeCase))) {
         config.enabPsw = ini.ReadBool(S, L"enabPsw", false);
         config.Psw = UnprotectPassword(ini.ReadString(S, L"Psw", L""), *FSeams.Protector);
     }
@@ -131,7 +149,7 @@ void TConfigStore::LoadConfig(TConfig& config, TShutDownTask& task) const {
 }
 
 bool TConfigStore::SaveConfig(const TConfig& config, const TShutDownTask& task,
-                              const IConfigControls& controls) const {
+                              const TEditorValues& editor) const {
     // Defaults written over settings that were only out of reach at start would lose them.
     if (config.Unreadable) return false;
     TIniFile ini;
@@ -153,19 +171,20 @@ bool TConfigStore::SaveConfig(const TConfig& config, const TShutDownTask& task,
     ini.WriteBool(S, L"IsRunDialy", config.AutoRun);
     ini.WriteBool(S, L"dakmod", config.dakmod);
     ini.WriteString(S, L"guid", config.SetupGUID);
-    ini.WriteString(S, L"DialyTime", TimeToText(controls.DailyTime(), fs));
-    ini.WriteString(S, L"FromTime", LengthToText(HoursMinutesToTime(controls.FromHours(), controls.FromMinutes())));
-    ini.WriteString(S, L"IdleTime", LengthToText(HoursMinutesToTime(controls.IdleHours(), controls.IdleMinutes())));
+    ini.WriteString(S, L"DialyTime", TimeToText(editor.DailyTime, fs));
+    ini.WriteString(S, L"FromTime", LengthToText(HoursMinutesToTime(editor.FromHours, editor.FromMinutes)));
+    ini.WriteString(S, L"IdleTime", LengthToText(HoursMinutesToTime(editor.IdleHours, editor.IdleMinutes)));
     ini.WriteString(S, L"SpecialTime",
-                    DateTimeToText(DateOf(controls.SpecialDate()) + TimeOf(controls.SpecialTime()), fs));
-    ini.WriteBool(S, L"FiveRember", controls.RemindChecked());
+                    DateTimeToText(DateOf(editor.SpecialDate) + TimeOf(editor.SpecialTime), fs));
+    ini.WriteBool(S, L"FiveRember", editor.Remind);
     ini.WriteInteger(S, L"RemberTime", config.RemberTime);
     ini.WriteInteger(S, L"TimeCase", task.IsAt);
     ini.WriteInteger(S, L"PeriodW", task.weekly);
     ini.WriteInteger(S, L"PeriodM", task.monthly);
-    ini.WriteInteger(S, L"Action", controls.ReadAction());
+    ini.WriteInteger(S, L"Action", editor.Action);
     ini.WriteBool(S, L"started", config.started);
     ini.WriteBool(S, L"ShowFuture", config.ShowFuture);
+    if (config.LastRun > 0) ini.WriteString(S, L"LastRun", LastRunText(config.LastRun));
 
     // Only an armed repeating task keeps its password in the file.
     if (config.started && IsRepeatingKind(task.IsAt)) {

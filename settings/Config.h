@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/DateTime.h"
+#include "system/DateTime.h"
+#include "engine/EditorValues.h"
 #include "engine/TaskModel.h"
 #include "settings/FileStore.h"
 #include "settings/Locale.h"
@@ -43,6 +44,9 @@ struct TConfig {
     bool enabPsw = false;
     std::wstring Psw;
     bool FirstRun = false;
+    // The moment of the armed repeating task's last run (or skipped occurrence),
+    // so that a restart never runs the same occurrence twice; 0 for none.
+    TDateTime LastRun = 0;
     // The file was there but could not be read at start (held by another program,
     // no access): what this run holds are defaults, so the file is never replaced.
     bool Unreadable = false;
@@ -56,21 +60,6 @@ inline constexpr int kInstallRecordProduct = 12;
 inline constexpr TDateTime kNoDailyTime = -1.0;
 inline constexpr TDateTime kDefaultFromTime = 0.0625;         // 1 hour 30 minutes
 inline constexpr TDateTime kDefaultIdleTime = 15.0 / 1440.0;  // 15 minutes
-
-// What SaveConfig reads from the schedule editor.
-class IConfigControls {
-public:
-    virtual ~IConfigControls() = default;
-    virtual TTime DailyTime() const = 0;             // pkdaily
-    virtual std::wstring FromHours() const = 0;      // edtfrmh
-    virtual std::wstring FromMinutes() const = 0;    // edtfrmm
-    virtual std::wstring IdleHours() const = 0;      // edtidleh
-    virtual std::wstring IdleMinutes() const = 0;    // edtidlem
-    virtual TDateTime SpecialDate() const = 0;       // pkspecialdata
-    virtual TDateTime SpecialTime() const = 0;       // pkspecialtime
-    virtual bool RemindChecked() const = 0;          // ckremind
-    virtual int ReadAction() const = 0;              // the action radio boxes
-};
 
 // The language packs' part in loading the settings.
 class IConfigLanguage {
@@ -155,7 +144,7 @@ public:
     // Rewrites section "Settings" from the record, the task and the editor, as a
     // whole new file put in place in one step; false (and the old file kept)
     // when it cannot be written.
-    bool SaveConfig(const TConfig& config, const TShutDownTask& task, const IConfigControls& controls) const;
+    bool SaveConfig(const TConfig& config, const TShutDownTask& task, const TEditorValues& editor) const;
     void FirstRunReport(TConfig& config) const;
 
     // The length texts of "FromTime" and "IdleTime". A length of a day or more is

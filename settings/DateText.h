@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/DateTime.h"
+#include "system/DateTime.h"
 #include "settings/Locale.h"
 
 std::wstring RoundTripTimeFormat(const TFormatSettings& fs);

@@ -5,6 +5,7 @@
 #include <objbase.h>
 
 #include "Public/SystemTask.h"
+#include "power/Hibernation.h"
 #include "online/InstallReport.h"
 #include "online/ServiceAddresses.h"
 #include "QorUI/win32/QorHost_win.h"
@@ -92,12 +93,14 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         std::unique_ptr<IPowerOps> power = makePowerOps();
         TOrvaTrayIcon tray(CreateTrayShell());
         TTaskMessages taskMessages;
+        THibernationSystemWin hibernation;
         TFrmASMain* mainForm = nullptr;
 
         TMainWindowDeps deps;
         deps.Os = &os;
         deps.Power = power.get();
         deps.PowerVersion = CurrentPowerVersion();
+        deps.Hibernation = &hibernation;
         deps.Store = &store;
         deps.Files = &files;
         deps.Lang = [](const std::wstring& section, const std::wstring& key, const std::wstring& def) {

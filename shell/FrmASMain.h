@@ -4,15 +4,17 @@
 // window messages). Written against the kit's models; the OS comes in through
 // IMainWindowOs and the other subsystems through TMainWindowDeps.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "QorUI/QorForms.h"
+#include "engine/ArmedTask.h"
 #include "engine/ScheduleEditor.h"
 #include "engine/StatusLine.h"
-#include "engine/TaskTick.h"
 #include "power/ActionExecutor.h"
+#include "power/Hibernation.h"
 #include "reminder/FrmNotice.h"
 #include "reminder/ReminderEnv.h"
 #include "settings/Config.h"
@@ -66,6 +68,8 @@ struct TMainWindowDeps {
     IMainWindowOs* Os = nullptr;
     IPowerOps* Power = nullptr;
     TPowerVersion PowerVersion;
+    // Whether hibernation is on, and switching it on; none: the choice asks nothing.
+    IHibernationSystem* Hibernation = nullptr;
     TConfigStore* Store = nullptr;  // none: nothing is read or written
     IFileStore* Files = nullptr;    // where the data folder is looked for
     TLangLookup Lang;
@@ -95,7 +99,9 @@ struct TMainWindowDeps {
     bool SleepAvailable = true;   // Windows Vista or later
 };
 
-class TFrmASMain : public TQorDDForm, private ITickHost, private INoticeHost {
+// The main window: a view of the armed task (TArmedTask owns it) with the
+// schedule editor, the status line, the menus and the window's life.
+class TFrmASMain : public TQorDDForm {
 public:
     explicit TFrmASMain(TMainWindowDeps deps);
     ~TFrmASMain() override;
@@ -104,9 +110,12 @@ public:
     void FormCreate();
 
     TConfig Config;
-    TShutDownTask TaskInfo;
-    std::wstring FLastError;
     bool NeedHide = false;
+
+    const TShutDownTask& TaskInfo() const { return FArmed.Task(); }
+    bool IsArmed() const { return FArmed.IsArmed(); }
+    // Why the editor's values would be refused; empty when they would not.
+    const std::wstring& LastError() const { return FArmed.LastError(); }
 
     // Controls, by their fixed names.
     TQorPanel *QorPanel1, *OrvaPanel1, *OrvaPanel2, *pnlSpecial, *pnlFromnow, *pnlIdle, *pnlDaily, *fxpnl1;
@@ -133,29 +142,23 @@ public:
     TQorMsgBox* wsmsgbx1;
     TQorPopupMenu *pmsys, *pmtray;
 
-    // The editor.
-    TShutTime ReadTimeCase() const;
-    TShutAction ReadAction() const;
-    // The first checked action control and its action; no control when none is checked.
-    std::pair<TQorCheckBox*, TShutAction> CheckedActionControl() const;
+    // The editor: which control stands for which kind and which action.
+    std::array<std::pair<TQorCheckBox*, TShutTime>, 6> KindControls() const;
+    std::array<std::pair<TQorCheckBox*, TShutAction>, 6> ActionControls() const;
+    // The editor's values, read once for validation, the settings and the status line.
+    TEditorValues ReadEditor() const;
     void ckspecialClick();
     void UpdateControls();
     void FillWeekdayList();
     void FillMonthDayList();
     void InitTimeControls();
-    bool CheckTask();
 
-    // Arming and the tick.
+    // Arming: Start, or cancel with the password when the task is protected.
     void btnstartClick();
-    bool StartTask();
-    void StopTask(bool cancel) override;
     void UpdateTaskButtons(bool enable);
-    void tmr1Timer();
-    void ShowNotice(int64_t seconds) override;
-    bool IsArmed() override { return tmr1->Enabled(); }
 
     // The status line and the tray hint.
-    void ShowTaskInfo() override;
+    void ShowTaskInfo();
     std::wstring GetTrayHint();
     void trycn1MouseMove();
 
@@ -182,15 +185,17 @@ private:
     void OnEditorChanged();
     // Posts 0x401 to this window: the editor's change is handled after the current event.
     void PostEditorChanged();
-    void DoShutAction() override;
     bool HandleMessage(unsigned msg, uintptr_t wParam, intptr_t lParam, intptr_t& result);
-    void RecomputeAfterClockChange(bool stopOnRefusal);
+    // The one place that shows whether a task is armed.
+    void ShowArmedState(bool armed);
+    void RearmSavedTask(const TShutDownTask& saved);
+    std::vector<TDayItem> DayItems() const;
     void SetDayListText();
     void SyncAmPm(TQorDateTimePicker& picker, TQorComboBox& list);
     void AmPmListChanged(TQorDateTimePicker& picker, TQorComboBox& list);
-    TEditorValues EditorValues() const;
     std::wstring Lang(const std::wstring& section, const std::wstring& key, const std::wstring& def) const;
-    void SaveConfig();
+    // False when the settings could not be written.
+    bool SaveConfig();
     // A program that ends itself takes its icon away first: the shell would keep a dead one.
     void RemoveTrayIcon();
     // Registers or deletes the logon task; the menu's mark follows what happened.
@@ -198,21 +203,12 @@ private:
     int ShowBox(const std::wstring& captionKey, const std::wstring& captionDefault, const std::wstring& text,
                    TMsgDlgType type, TMsgDlgButtons buttons);
 
-    // ITickHost
-    TDateTime Now() override { return FDeps.Os->Now(); }
-    uint32_t TickCount() override { return FDeps.Os->TickCount(); }
-    uint64_t AwakeMs() override { return FDeps.Os->AwakeMs(); }
-    uint32_t LastInputTick() override { return FDeps.Os->LastInputTick(); }
-    int ReminderLeadMinutes() override { return Config.RemberTime; }
-    bool ReminderChecked() override { return ckremind->Checked(); }
+    TDateTime Now() { return FDeps.Os->Now(); }
 
-    // What the power actions and the settings file see of this window.
+    // What the power actions see of this window.
     class TActionHost : public IActionHost {
     public:
         explicit TActionHost(TFrmASMain& form) : F(form) {}
-        TShutDownTask& TaskInfo() override { return F.TaskInfo; }
-        TDateTime Now() override { return F.Now(); }
-        void StopTask(bool cancel) override { F.StopTask(cancel); }
         void BeforeOwnProcessEnds() override { F.RemoveTrayIcon(); }
         std::wstring GetLangText(const std::wstring& section, const std::wstring& key,
                                  const std::wstring& englishDefault) override {
@@ -223,21 +219,43 @@ private:
     private:
         TFrmASMain& F;
     };
-    class TEditorControls : public IConfigControls {
+    // The hibernation choice as the check for hibernation sees it.
+    class THibernationHost : public IHibernationHost {
     public:
-        explicit TEditorControls(const TFrmASMain& form) : F(form) {}
-        TTime DailyTime() const override { return F.pkdaily->Time(); }
-        std::wstring FromHours() const override { return F.edtfrmh->Text(); }
-        std::wstring FromMinutes() const override { return F.edtfrmm->Text(); }
-        std::wstring IdleHours() const override { return F.edtidleh->Text(); }
-        std::wstring IdleMinutes() const override { return F.edtidlem->Text(); }
-        TDateTime SpecialDate() const override { return F.pkspecialdata->Date(); }
-        TDateTime SpecialTime() const override { return F.pkspecialtime->DateTime(); }
-        bool RemindChecked() const override { return F.ckremind->Checked(); }
-        int ReadAction() const override { return F.ReadAction(); }
+        explicit THibernationHost(TFrmASMain& form) : F(form) {}
+        bool IsHibernationSelected() override { return F.rbHibernation->Checked(); }
+        void DisableHibernationChoice() override { F.rbHibernation->SetEnabled(false); }
+        std::wstring GetLangText(const std::wstring& section, const std::wstring& key,
+                                 const std::wstring& englishDefault) override {
+            return F.Lang(section, key, englishDefault);
+        }
+        int MsgDlg(const std::wstring& title, const std::wstring& msg, TIcon icon, TButtons buttons) override {
+            return F.FActionHost.MsgDlg(title, msg, icon, buttons);
+        }
 
     private:
-        const TFrmASMain& F;
+        TFrmASMain& F;
+    };
+
+    // What the armed task sees of the program.
+    class TArmedPort : public IArmedTaskPort {
+    public:
+        explicit TArmedPort(TFrmASMain& form) : F(form) {}
+        TDateTime Now() override { return F.FDeps.Os->Now(); }
+        uint32_t TickCount() override { return F.FDeps.Os->TickCount(); }
+        uint64_t AwakeMs() override { return F.FDeps.Os->AwakeMs(); }
+        uint32_t LastInputTick() override { return F.FDeps.Os->LastInputTick(); }
+        TNoticeAnswer ShowReminder(int64_t seconds) override;
+        TRunResult RunAction(TShutAction action) override { return F.FExecutor->Run(action); }
+        void ReportRefusal(const std::wstring& text) override { F.FExecutor->ShowRefusal(text); }
+        void EndOwnProcess() override;
+        void ArmedChanged(bool armed) override { F.ShowArmedState(armed); }
+        void TaskChanged() override { F.ShowTaskInfo(); }
+        bool Save() override { return F.SaveConfig(); }
+        void RegisterLogonTask(bool on) override { F.RegisterLogonTask(on); }
+
+    private:
+        TFrmASMain& F;
     };
 
     // The window as the language's translation sees it.
@@ -256,7 +274,7 @@ private:
         void SetCaption(size_t i, const std::wstring& caption) override;
         std::wstring Hint(size_t i) const override;
         void SetHint(size_t i, const std::wstring& hint) override;
-        bool IsTaskArmed() const override { return F.Config.started; }
+        bool IsTaskArmed() const override { return F.IsArmed(); }
         void SetStartButtonPicture(int skin) override { F.btnstart->SetSkinSet({.Graph = skin}); }
         TLangBounds Bounds(std::wstring_view control) const override;
         void SetBounds(std::wstring_view control, const TLangBounds& bounds) override;
@@ -273,14 +291,17 @@ private:
 
     TMainWindowDeps FDeps;
     TActionHost FActionHost{*this};
-    TEditorControls FEditorControls{*this};
+    THibernationHost FHibernationHost{*this};
     std::unique_ptr<TActionExecutor> FExecutor;
+    TArmedPort FArmedPort{*this};
+    TArmedTask FArmed;
     TQorColorManager FColors;
     TQorSkinManager FSkins;
     TQorCaptionHintManager FCaptions;
     std::vector<TTextRun> FStatusRuns;
     bool FInit = true;
-    TMomentsDealtWith FDealt;  // since the task was armed
+    // Told at the first tick of the clock: the window may not be up at creation.
+    std::wstring FStartMessage;
     TQorMenuItem* FAutoRunItem = nullptr;  // made with the menus
     // Switching rebuilds the menus, so it waits until the choosing item's click is over.
     std::wstring FChosenLanguage;

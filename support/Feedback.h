@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "QorUI/QorForms.h"
-#include "engine/StatusLine.h"
+#include "system/LangLookup.h"
 #include "online/OnlineSeams.h"
 
 // Whether `pattern` matches anywhere in `text`, ignoring case; false when the

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/DateTime.h"
+#include "system/DateTime.h"
 #include "system/FileVersion.h"
 
 struct TOSVersion {
@@ -69,6 +69,9 @@ bool IsWin7OrLater();
 bool IsWin8OrLater();
 bool IsWin10OrLater();
 std::wstring GetOSVersionText();
+// The version the run-time library is told (GetVersionExW: the manifest's supportedOS
+// shims it); false when it cannot be read.
+bool GetReportedVersion(uint32_t& major, uint32_t& minor);
 bool Is64BitWindows();
 bool IsEarly64BitWindows();
 bool DisableWow64Redirection();

@@ -135,15 +135,22 @@ std::wstring GetOSVersionText() {
 
 bool Is64BitWindows() { return g_is64; }
 
-bool IsEarly64BitWindows() {
-    if (!Is64BitWindows()) return false;
+bool GetReportedVersion(uint32_t& major, uint32_t& minor) {
     OSVERSIONINFOW v{};
     v.dwOSVersionInfoSize = sizeof(v);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     if (!GetVersionExW(&v)) return false;
 #pragma GCC diagnostic pop
-    return (v.dwMajorVersion == 6 && v.dwMinorVersion == 0) || (v.dwMajorVersion == 5 && v.dwMinorVersion == 2);
+    major = v.dwMajorVersion;
+    minor = v.dwMinorVersion;
+    return true;
+}
+
+bool IsEarly64BitWindows() {
+    uint32_t major = 0, minor = 0;
+    if (!Is64BitWindows() || !GetReportedVersion(major, minor)) return false;
+    return (major == 6 && minor == 0) || (major == 5 && minor == 2);
 }
 
 bool DisableWow64Redirection() { return SetWow64Redirection(FALSE); }

@@ -8,7 +8,7 @@
 
 #include "QorUI/win32/QorCanvas_win.h"
 #include "QorUI/win32/QorHost_win.h"
-#include "engine/DateTime.h"
+#include "system/DateTime.h"
 
 namespace {
 

@@ -37,9 +37,9 @@ using Runs = std::vector<TTextRun>;
 TEST(StatusLine, DailyEnglishDefaults) {
     FakeLanguage lang;
     TStatusLineInput in;
-    in.Kind = stDaily;
-    in.Action = csShutdown;
-    in.DailyTime = EncodeTime(22, 0, 0);
+    in.Editor.Kind = stDaily;
+    in.Editor.CheckedAction = csShutdown;
+    in.Editor.DailyTime = EncodeTime(22, 0, 0);
     Runs expected{{L"Your PC will ", ssPlain}, {L"shut down", ssFirstValue}, {L" at ", ssPlain},
                   {L"22:00:00", ssLaterValue}, {L" every day.", ssPlain}};
     EXPECT_EQ(ComposeStatusLine(in, lang.Lookup(), Formatters(), {}), expected);
@@ -48,10 +48,10 @@ TEST(StatusLine, DailyEnglishDefaults) {
 TEST(StatusLine, WeeklyDayListThenTheClosingStop) {
     FakeLanguage lang;
     TStatusLineInput in;
-    in.Kind = stWeekly;
-    in.Action = csReboot;
-    in.DailyTime = EncodeTime(7, 30, 0);
-    in.DayListText = L"Sun;Wed";
+    in.Editor.Kind = stWeekly;
+    in.Editor.CheckedAction = csReboot;
+    in.Editor.DailyTime = EncodeTime(7, 30, 0);
+    in.Editor.DayListText = L"Sun;Wed";
     Runs expected{{L"Your PC will ", ssPlain}, {L"Restart", ssFirstValue}, {L" at ", ssPlain},
                   {L"07:30:00", ssLaterValue}, {L" every week ", ssPlain}, {L"Sun;Wed", ssLaterValue},
                   {L".", ssPlain}};
@@ -96,11 +96,11 @@ TEST(StatusLine, EveryKindHasALineWithTheEnglishDefaults) {
     FakeLanguage lang;
     for (TShutTime kind : {stDaily, stWeekly, stMonthly, stSpacial, stFromnow, stOnidle}) {
         TStatusLineInput in;
-        in.Kind = kind;
-        in.Action = csHibernation;
-        in.FromHours = in.IdleHours = L"1";
-        in.FromMinutes = in.IdleMinutes = L"30";
-        in.DayListText = L"1;15";
+        in.Editor.Kind = kind;
+        in.Editor.CheckedAction = csHibernation;
+        in.Editor.FromHours = in.Editor.IdleHours = L"1";
+        in.Editor.FromMinutes = in.Editor.IdleMinutes = L"30";
+        in.Editor.DayListText = L"1;15";
         Runs runs = ComposeStatusLine(in, lang.Lookup(), Formatters(), {});
         ASSERT_FALSE(runs.empty()) << kind;
         EXPECT_NE(PlainText(runs).find(L"hibernate"), std::wstring::npos) << kind;
@@ -110,10 +110,10 @@ TEST(StatusLine, EveryKindHasALineWithTheEnglishDefaults) {
 TEST(StatusLine, CountdownShowsTimeLeftWhileArmed) {
     FakeLanguage lang;
     TStatusLineInput in;
-    in.Kind = stFromnow;
-    in.Action = csShutdown;
-    in.FromHours = L"1";
-    in.FromMinutes = L"30";
+    in.Editor.Kind = stFromnow;
+    in.Editor.CheckedAction = csShutdown;
+    in.Editor.FromHours = L"1";
+    in.Editor.FromMinutes = L"30";
     EXPECT_EQ(PlainText(ComposeStatusLine(in, lang.Lookup(), Formatters(), {})),
               L"Your PC will shut down in 1 hour(s) and 30 minute(s).");
     in.Started = true;
@@ -130,12 +130,12 @@ TEST(StatusLine, CountdownShowsTimeLeftWhileArmed) {
 TEST(StatusLine, SpecialUsesTheTaskOrThePickersWhenPast) {
     FakeLanguage lang;
     TStatusLineInput in;
-    in.Kind = stSpacial;
-    in.Action = csLock;
+    in.Editor.Kind = stSpacial;
+    in.Editor.CheckedAction = csLock;
     in.Now = EncodeDate(2026, 12, 13) + EncodeTime(10, 0, 0);
     in.Task.at = EncodeDate(2026, 12, 14) + EncodeTime(9, 15, 0);
-    in.SpecialDate = EncodeDate(2027, 1, 2);
-    in.SpecialTime = EncodeTime(6, 0, 0);
+    in.Editor.SpecialDate = EncodeDate(2027, 1, 2);
+    in.Editor.SpecialTime = EncodeTime(6, 0, 0);
     EXPECT_EQ(PlainText(ComposeStatusLine(in, lang.Lookup(), Formatters(), {})),
               L"Your PC will Screen Off at 09:15:00 2026-12-14.");
     in.Task.at = 0;

@@ -34,7 +34,7 @@ struct FakeHost : ITickHost, INoticeHost {
     uint32_t LastInputTick() override { return lastInput; }
     int ReminderLeadMinutes() override { return leadMinutes; }
     bool ReminderChecked() override { return remind; }
-    bool IsArmed() override { return armed; }
+    bool StillArmed() override { return armed; }
     void ShowNotice(int64_t seconds) override {
         notices.push_back(seconds);
         if (onNotice) onNotice(seconds);

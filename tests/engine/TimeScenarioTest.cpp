@@ -34,7 +34,7 @@ struct Scenario : ITickHost {
     uint32_t LastInputTick() override { return lastInput; }
     int ReminderLeadMinutes() override { return 5; }
     bool ReminderChecked() override { return false; }
-    bool IsArmed() override { return armed; }
+    bool StillArmed() override { return armed; }
     void ShowNotice(int64_t) override {}
     void ShowTaskInfo() override {}
     void DoShutAction() override {

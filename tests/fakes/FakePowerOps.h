@@ -84,7 +84,7 @@ public:
         Write("MsgDlg " + WideToUtf8(title) + " | " + WideToUtf8(msg) + " | " + kIcons[static_cast<int>(icon)] +
               (buttons == IPowerUi::TButtons::YesNo ? " | Yes,No" : " | OK"));
         if (FNextAnswer < Answers.size()) return Answers[FNextAnswer++];
-        return IPowerUi::ResultOk;
+        return mrOk;
     }
 
 protected:
@@ -97,15 +97,8 @@ private:
 
 class TFakeActionHost final : public TFakeUi<IActionHost> {
 public:
-    TFakeActionHost(TJournal& journal, TShutDownTask task, TDateTime now)
-        : TFakeUi(journal), Task(task), Clock(now) {}
-
-    TShutDownTask Task;
-    TDateTime Clock;
-
-    TShutDownTask& TaskInfo() override { return Task; }
-    TDateTime Now() override { return Clock; }
-    void StopTask(bool cancel) override { Write(cancel ? "StopTask true" : "StopTask false"); }
+    using TFakeUi::TFakeUi;
+    void BeforeOwnProcessEnds() override { Write("BeforeOwnProcessEnds"); }
 };
 
 class TFakeHibernationHost final : public TFakeUi<IHibernationHost> {

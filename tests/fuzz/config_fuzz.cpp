@@ -25,8 +25,8 @@ void Exercise(std::string bytes, bool german) {
     TShutDownTask task;
     s.Store().LoadConfig(config, task);
 
-    TFakeControls controls;
-    controls.Action = config.Aciton;
+    TEditorValues controls = FakeEditorValues();
+    controls.Action = static_cast<TShutAction>(config.Aciton);
     if (!s.Store().SaveConfig(config, task, controls)) std::abort();
     TConfig again;
     again.ConfigFile = kFile;

@@ -119,7 +119,7 @@ public:
 
 class TFakeOnlineHost : public IOnlineHost {
 public:
-    int Answer = kMrYes;
+    int Answer = mrYes;
     bool GetNews = true;
     std::wstring Seen;
     std::wstring LangCode = L"EN";

@@ -38,19 +38,19 @@ TEST(OnlineServices, UpdateQuestion) {
         int userAnswer;
         std::vector<std::wstring> log;
     } cases[] = {
-        {UpdateAnswer(0, 109), true, kMrYes, {kQuestion, L"open owned https://dl.test/setup.exe"}},
+        {UpdateAnswer(0, 109), true, mrYes, {kQuestion, L"open owned https://dl.test/setup.exe"}},
         {UpdateAnswer(0, 109), true, 7, {kQuestion}},
-        {UpdateAnswer(0, 109, L"https://dl.test/setup.exe", L",\"forceupdate\":1"), true, kMrYes,
+        {UpdateAnswer(0, 109, L"https://dl.test/setup.exe", L",\"forceupdate\":1"), true, mrYes,
          {kQuestion, L"open owned https://dl.test/setup.exe"}},
-        {UpdateAnswer(0, 108), true, kMrYes, {kNoUpdate}},
-        {UpdateAnswer(1, 200), true, kMrYes, {kNoUpdate}},
-        {L"not json", true, kMrYes, {kNoUpdate}},
-        {L"", true, kMrYes, {kNoUpdate}},
+        {UpdateAnswer(0, 108), true, mrYes, {kNoUpdate}},
+        {UpdateAnswer(1, 200), true, mrYes, {kNoUpdate}},
+        {L"not json", true, mrYes, {kNoUpdate}},
+        {L"", true, mrYes, {kNoUpdate}},
         // An address that is no web page is never handed to the shell.
-        {UpdateAnswer(0, 109, L"c:\\\\windows\\\\system32\\\\calc.exe"), true, kMrYes, {kQuestion}},
-        {UpdateAnswer(0, 109, L"file:///c:/x.exe"), true, kMrYes, {kQuestion}},
+        {UpdateAnswer(0, 109, L"c:\\\\windows\\\\system32\\\\calc.exe"), true, mrYes, {kQuestion}},
+        {UpdateAnswer(0, 109, L"file:///c:/x.exe"), true, mrYes, {kQuestion}},
         // A missing "url": the question is still asked; Yes opens nothing.
-        {L"{\"stopped\":0,\"build\":109,\"blog_url\":\"\"}", true, kMrYes, {kQuestion}},
+        {L"{\"stopped\":0,\"build\":109,\"blog_url\":\"\"}", true, mrYes, {kQuestion}},
     };
     for (const auto& c : cases) {
         TServicesFixture f;

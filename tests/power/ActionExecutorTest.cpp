@@ -2,39 +2,18 @@
 
 #include <functional>
 
-#include "engine/DateTime.h"
+#include "system/DateTime.h"
 #include "fakes/FakePowerOps.h"
 #include "power/ActionExecutor.h"
 
 namespace {
 
-TDateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
-    return EncodeDate(y, mo, d) + EncodeTime(h, mi, s);
-}
-constexpr int32_t Bit(int d) { return static_cast<int32_t>(1u << d); }
-
-// Fired one second after its 22:00 moment, on Sunday 2024-03-10.
-const TDateTime kFireMoment = At(2024, 3, 10, 22, 0, 0);
-const TDateTime kNow = At(2024, 3, 10, 22, 0, 1);
-
-TShutDownTask ArmedTask(TShutAction action, TShutTime kind) {
-    TShutDownTask t;
-    t.IsAt = kind;
-    t.Action = action;
-    t.at = kFireMoment;
-    t.AfterTime = 600;
-    t.dailyTime = EncodeTime(22, 0, 0);
-    t.weekly = Bit(2) | Bit(5);     // Monday, Thursday
-    t.monthly = Bit(11) | Bit(20);  // the 11th and the 20th
-    return t;
-}
-
 struct TRig {
     TJournal journal;
     TFakePowerOps ops{journal};
-    TFakeActionHost host;
+    TFakeActionHost host{journal};
     TActionExecutor executor;
-    TRig(TShutDownTask task, TPowerVersion version) : host(journal, task, kNow), executor(ops, host, version) {}
+    explicit TRig(TPowerVersion version) : executor(ops, host, version) {}
 };
 
 constexpr TPowerVersion kWin2000{false, false};
@@ -70,180 +49,109 @@ TEST(ActionExecutor, ExitFlagsPerActionAndVersion) {
     for (const auto& c : cases) EXPECT_EQ(ExitFlagsOf(c.action, c.win8), c.flags) << int(c.action) << " " << c.win8;
 }
 
-// What DoShutAction asks of the OS, by action and Windows version, when the OS
-// accepts everything; then what becomes of the process and the task, by kind.
-TEST(ActionExecutor, EveryActionKindAndVersion) {
+// What Run asks of the OS, by action and Windows version, when the OS accepts
+// everything, and the outcome it answers. What becomes of the task is the armed
+// task's business.
+TEST(ActionExecutor, EveryActionAndVersion) {
     using TCalls = std::vector<std::string>;
     struct TRequests {
         TShutAction action;
         TPowerVersion version;
         const char* versionName;
         TCalls calls;
+        TRunOutcome outcome;
     };
     const std::string hibernate = "SetSuspendState TRUE,TRUE,FALSE";
     const std::string sleep = "SetSuspendState FALSE,TRUE,FALSE";
     const std::string dropAwake = "SetThreadExecutionState 0x80000000";
+    const std::string ends[] = {"BeforeOwnProcessEnds", "EndOwnProcess"};
+    const auto end = TRunOutcome::SessionEnds;
     const TRequests requests[] = {
-        {csShutdown, kWin8On, "8+", {kPrivOn, "ExitWindowsEx 0x400005 reason 0x0", kPrivOff}},
-        {csShutdown, kWinXPTo7, "XP-7", {kPrivOn, "ExitWindowsEx 0x5 reason 0x0", kPrivOff}},
-        {csShutdown, kWin2000, "2000", {"ExitWindowsEx 0x5 reason 0x20"}},
-        {csReboot, kWin8On, "8+", {kPrivOn, "ExitWindowsEx 0x6 reason 0x0", kPrivOff}},
-        {csReboot, kWinXPTo7, "XP-7", {kPrivOn, "ExitWindowsEx 0x6 reason 0x0", kPrivOff}},
-        {csReboot, kWin2000, "2000", {"ExitWindowsEx 0x6 reason 0x20"}},
-        {csLoginoff, kWin8On, "8+", {kPrivOn, "ExitWindowsEx 0x4 reason 0x0", kPrivOff}},
-        {csLoginoff, kWinXPTo7, "XP-7", {kPrivOn, "ExitWindowsEx 0x4 reason 0x0", kPrivOff}},
-        {csLoginoff, kWin2000, "2000", {"ExitWindowsEx 0x4 reason 0x20"}},
-        {csPoweroff, kWin8On, "8+", {kPrivOn, "ExitWindowsEx 0xD reason 0x0", kPrivOff}},
-        {csPoweroff, kWinXPTo7, "XP-7", {kPrivOn, "ExitWindowsEx 0xD reason 0x0", kPrivOff}},
-        {csPoweroff, kWin2000, "2000", {"ExitWindowsEx 0xD reason 0x20"}},
-        // The privilege is left on after a suspend.
-        {csHibernation, kWin8On, "8+", {kPrivOn, dropAwake, hibernate}},
-        {csHibernation, kWinXPTo7, "XP-7", {kPrivOn, dropAwake, hibernate}},
-        {csHibernation, kWin2000, "2000", {dropAwake, hibernate}},
-        {cssleep, kWin8On, "8+", {kPrivOn, sleep}},
-        {cssleep, kWinXPTo7, "XP-7", {kPrivOn, sleep}},
-        {cssleep, kWin2000, "2000", {sleep}},
-        {csLock, kWin8On, "8+", {"LockWorkStation", "DisplayOff"}},
-        {csLock, kWinXPTo7, "XP-7", {"LockWorkStation", "DisplayOff"}},
-        {csLock, kWin2000, "2000", {"LockWorkStation", "DisplayOff"}},
-        {static_cast<TShutAction>(7), kWin8On, "8+", {}},
-        {static_cast<TShutAction>(200), kWin2000, "2000", {}},
-    };
-    // The next moment of the pattern after the one that ran: none skipped.
-    struct TKind {
-        TShutTime kind;
-        TDateTime rearmedAt;
-    } kinds[] = {
-        {stSpacial, 0},
-        {stFromnow, 0},
-        {stDaily, At(2024, 3, 11, 22, 0, 0)},
-        {stOnidle, 0},  // an idle task does not read it
-        {stWeekly, At(2024, 3, 11, 22, 0, 0)},
-        {stMonthly, At(2024, 3, 11, 22, 0, 0)},
+        {csShutdown, kWin8On, "8+", {kPrivOn, "ExitWindowsEx 0x400005 reason 0x0", kPrivOff, ends[0], ends[1]}, end},
+        {csShutdown, kWinXPTo7, "XP-7", {kPrivOn, "ExitWindowsEx 0x5 reason 0x0", kPrivOff, ends[0], ends[1]}, end},
+        {csShutdown, kWin2000, "2000", {"ExitWindowsEx 0x5 reason 0x20", ends[0], ends[1]}, end},
+        {csReboot, kWin8On, "8+", {kPrivOn, "ExitWindowsEx 0x6 reason 0x0", kPrivOff, ends[0], ends[1]}, end},
+        {csReboot, kWinXPTo7, "XP-7", {kPrivOn, "ExitWindowsEx 0x6 reason 0x0", kPrivOff, ends[0], ends[1]}, end},
+        {csReboot, kWin2000, "2000", {"ExitWindowsEx 0x6 reason 0x20", ends[0], ends[1]}, end},
+        {csLoginoff, kWin8On, "8+", {kPrivOn, "ExitWindowsEx 0x4 reason 0x0", kPrivOff, ends[0], ends[1]}, end},
+        {csLoginoff, kWinXPTo7, "XP-7", {kPrivOn, "ExitWindowsEx 0x4 reason 0x0", kPrivOff, ends[0], ends[1]}, end},
+        {csLoginoff, kWin2000, "2000", {"ExitWindowsEx 0x4 reason 0x20", ends[0], ends[1]}, end},
+        {csPoweroff, kWin8On, "8+", {kPrivOn, "ExitWindowsEx 0xD reason 0x0", kPrivOff, ends[0], ends[1]}, end},
+        {csPoweroff, kWinXPTo7, "XP-7", {kPrivOn, "ExitWindowsEx 0xD reason 0x0", kPrivOff, ends[0], ends[1]}, end},
+        {csPoweroff, kWin2000, "2000", {"ExitWindowsEx 0xD reason 0x20", ends[0], ends[1]}, end},
+        // The privilege is left on after a suspend; the process goes on after it.
+        {csHibernation, kWin8On, "8+", {kPrivOn, dropAwake, hibernate}, TRunOutcome::Resumed},
+        {csHibernation, kWinXPTo7, "XP-7", {kPrivOn, dropAwake, hibernate}, TRunOutcome::Resumed},
+        {csHibernation, kWin2000, "2000", {dropAwake, hibernate}, TRunOutcome::Resumed},
+        {cssleep, kWin8On, "8+", {kPrivOn, sleep}, TRunOutcome::Resumed},
+        {cssleep, kWinXPTo7, "XP-7", {kPrivOn, sleep}, TRunOutcome::Resumed},
+        {cssleep, kWin2000, "2000", {sleep}, TRunOutcome::Resumed},
+        {csLock, kWin8On, "8+", {"LockWorkStation", "DisplayOff"}, TRunOutcome::Locked},
+        {csLock, kWinXPTo7, "XP-7", {"LockWorkStation", "DisplayOff"}, TRunOutcome::Locked},
+        {csLock, kWin2000, "2000", {"LockWorkStation", "DisplayOff"}, TRunOutcome::Locked},
+        {static_cast<TShutAction>(7), kWin8On, "8+", {}, TRunOutcome::NotRun},
+        {static_cast<TShutAction>(200), kWin2000, "2000", {}, TRunOutcome::NotRun},
     };
     for (const auto& r : requests) {
-        for (const auto& k : kinds) {
-            SCOPED_TRACE(testing::Message() << "action " << int(r.action) << ", kind " << int(k.kind) << ", Windows "
-                                            << r.versionName);
-            const bool oneTime = k.kind == stSpacial || k.kind == stFromnow;
-            TCalls expected = r.calls;
-            TActionOutcome outcome;
-            TDateTime at = kFireMoment;
-            switch (r.action) {
-            case csShutdown:
-            case csReboot:
-            case csLoginoff:
-            case csPoweroff:
-                expected.push_back("EndOwnProcess");  // whatever the kind
-                outcome = TActionOutcome::ProcessEnded;
-                break;
-            case csHibernation:
-            case cssleep:
-                if (oneTime) expected.push_back("EndOwnProcess");
-                outcome = oneTime ? TActionOutcome::ProcessEnded : TActionOutcome::Rearmed;
-                if (!oneTime) at = k.rearmedAt;
-                break;
-            case csLock:
-                if (oneTime) expected.push_back("StopTask true");
-                outcome = oneTime ? TActionOutcome::Disarmed : TActionOutcome::Rearmed;
-                if (!oneTime) at = k.rearmedAt;
-                break;
-            default:
-                outcome = TActionOutcome::None;  // and the task stays as it was
-                break;
-            }
-            TRig rig(ArmedTask(r.action, k.kind), r.version);
-            EXPECT_EQ(rig.executor.DoShutAction(), outcome);
-            EXPECT_EQ(rig.journal, expected);
-            EXPECT_EQ(rig.host.Task.at, at);
-            EXPECT_EQ(rig.host.Task.IsAt, k.kind);
-            EXPECT_EQ(rig.host.Task.AfterTime, 600);
-        }
+        SCOPED_TRACE(testing::Message() << "action " << int(r.action) << ", Windows " << r.versionName);
+        TRig rig(r.version);
+        TRunResult result = rig.executor.Run(r.action);
+        EXPECT_EQ(result.Outcome, r.outcome);
+        EXPECT_EQ(result.Error, L"");
+        EXPECT_EQ(rig.journal, r.calls);
     }
 }
 
-// The next moment is taken from the clock after the system has resumed.
-TEST(ActionExecutor, RearmsFromTheClockAfterResume) {
-    struct Case {
-        TShutAction action;
-        TShutTime kind;
-        TDateTime resumedAt, nextAt;
-    } cases[] = {
-        // Woken the next morning: that evening's moment is the next.
-        {cssleep, stDaily, At(2024, 3, 11, 7, 0, 0), At(2024, 3, 11, 22, 0, 0)},
-        {csHibernation, stWeekly, At(2024, 3, 11, 7, 0, 0), At(2024, 3, 11, 22, 0, 0)},
-        // Woken after Monday's moment: Thursday's.
-        {csHibernation, stWeekly, At(2024, 3, 11, 23, 0, 0), At(2024, 3, 14, 22, 0, 0)},
-        // Woken at the end of the month: the search goes on into April.
-        {cssleep, stMonthly, At(2024, 3, 30, 23, 0, 0), At(2024, 4, 11, 22, 0, 0)},
-        // Woken at once (2 s before the moment): tomorrow, not the moment just run.
-        {cssleep, stDaily, At(2024, 3, 10, 21, 59, 58), At(2024, 3, 11, 22, 0, 0)},
-    };
-    for (const auto& c : cases) {
-        TRig rig(ArmedTask(c.action, c.kind), kWin8On);
-        rig.ops.OnSuspend = [&] { rig.host.Clock = c.resumedAt; };
-        EXPECT_EQ(rig.executor.DoShutAction(), TActionOutcome::Rearmed);
-        EXPECT_EQ(rig.host.Task.at, c.nextAt) << int(c.action) << " " << int(c.kind);
-    }
-}
-
-// A refused request never ends the process: the occurrence is done (StopTask
-// (false)) before the system's reason is shown, since the box's message loop
-// keeps the tick running.
-TEST(ActionExecutor, RefusedRequestKeepsTheProcessAndShowsWhy) {
+// A refused request never ends the process and shows nothing itself: the
+// armed task ends the occurrence before the system's reason is shown, since
+// the box's message loop keeps the tick running.
+TEST(ActionExecutor, RefusedRequestKeepsTheProcessAndSaysWhy) {
     struct Case {
         const char* name;
         TShutAction action;
-        TShutTime kind;
         TPowerVersion version;
         bool privilegeRefused, exitRefused, suspendRefused;
         std::vector<std::string> calls;
     } cases[] = {
-        {"shutdown refused", csShutdown, stSpacial, kWin8On, false, true, false,
+        {"shutdown refused", csShutdown, kWin8On, false, true, false,
          {kPrivOn, "ExitWindowsEx 0x400005 reason 0x0", kPrivOff}},
-        {"restart refused", csReboot, stDaily, kWinXPTo7, false, true, false,
+        {"restart refused", csReboot, kWinXPTo7, false, true, false,
          {kPrivOn, "ExitWindowsEx 0x6 reason 0x0", kPrivOff}},
-        {"log off refused", csLoginoff, stOnidle, kWin8On, false, true, false,
+        {"log off refused", csLoginoff, kWin8On, false, true, false,
          {kPrivOn, "ExitWindowsEx 0x4 reason 0x0", kPrivOff}},
-        {"power off on early Windows", csPoweroff, stFromnow, kWin2000, false, true, false,
-         {"ExitWindowsEx 0xD reason 0x20"}},
+        {"power off on early Windows", csPoweroff, kWin2000, false, true, false, {"ExitWindowsEx 0xD reason 0x20"}},
         // No privilege: no request at all, and nothing to switch off again.
-        {"no privilege", csShutdown, stWeekly, kWin8On, true, false, false, {kPrivOn}},
-        {"hibernation off", csHibernation, stSpacial, kWin8On, false, false, true,
+        {"no privilege", csShutdown, kWin8On, true, false, false, {kPrivOn}},
+        {"hibernation off", csHibernation, kWin8On, false, false, true,
          {kPrivOn, "SetThreadExecutionState 0x80000000", "SetSuspendState TRUE,TRUE,FALSE"}},
-        {"sleep refused", cssleep, stMonthly, kWinXPTo7, false, false, true,
-         {kPrivOn, "SetSuspendState FALSE,TRUE,FALSE"}},
+        {"sleep refused", cssleep, kWinXPTo7, false, false, true, {kPrivOn, "SetSuspendState FALSE,TRUE,FALSE"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TRig rig(ArmedTask(c.action, c.kind), c.version);
+        TRig rig(c.version);
         rig.ops.PrivilegeAnswer = !c.privilegeRefused;
         rig.ops.ExitAnswer = !c.exitRefused;
         rig.ops.SuspendAnswer = !c.suspendRefused;
-        std::vector<std::string> expected = c.calls;
-        expected.push_back("StopTask false");
-        expected.push_back(kErrorBox);
-        EXPECT_EQ(rig.executor.DoShutAction(), TActionOutcome::Refused);
-        EXPECT_EQ(rig.journal, expected);
-        EXPECT_EQ(rig.executor.LastError(), L"Access is denied.");
-        // What StopTask (false) makes of the task is the window's business.
-        EXPECT_EQ(rig.host.Task.at, kFireMoment);
+        TRunResult result = rig.executor.Run(c.action);
+        EXPECT_EQ(result.Outcome, TRunOutcome::Refused);
+        EXPECT_EQ(result.Error, L"Access is denied.");
+        EXPECT_EQ(rig.journal, c.calls);
     }
 }
 
-TEST(ActionExecutor, RefusalWithoutAReason) {
-    TRig rig(ArmedTask(cssleep, stFromnow), kWin8On);
-    rig.ops.SuspendAnswer = false;
-    rig.ops.ErrorText = L"";
-    EXPECT_EQ(rig.executor.DoShutAction(), TActionOutcome::Refused);
-    EXPECT_EQ(rig.journal.back(),
-              "MsgDlg [Translation/Error] Error | [Message/ActionRefused] The system refused the request. | error "
-              "| OK");
+TEST(ActionExecutor, RefusalShownWithTheSystemsReasonOrOurOwn) {
+    TRig rig(kWin8On);
+    rig.executor.ShowRefusal(L"Access is denied.");
+    rig.executor.ShowRefusal(L"");
+    EXPECT_EQ(rig.journal,
+              (std::vector<std::string>{
+                  kErrorBox, "MsgDlg [Translation/Error] Error | [Message/ActionRefused] The system refused the "
+                             "request. | error | OK"}));
 }
 
 TEST(ActionExecutor, ExitWindowsAsAnswersTheOs) {
     for (bool accepted : {true, false}) {
-        TRig rig(ArmedTask(csShutdown, stSpacial), kWin8On);
+        TRig rig(kWin8On);
         rig.ops.ExitAnswer = accepted;
         rig.ops.ErrorText = L"A required privilege is not held by the client.";
         EXPECT_EQ(rig.executor.ExitWindowsAs(kEwxLogoff | kEwxForce), accepted);
@@ -256,19 +164,14 @@ TEST(ActionExecutor, ExitWindowsAsAnswersTheOs) {
 // A lock that the OS refuses is not a lost action: the display still goes off
 // and the task goes on as after a lock.
 TEST(ActionExecutor, RefusedLockGoesOnAsLocked) {
-    TRig once(ArmedTask(csLock, stFromnow), kWin8On);
-    once.ops.LockAnswer = false;
-    EXPECT_EQ(once.executor.DoShutAction(), TActionOutcome::Disarmed);
-    EXPECT_EQ(once.journal, (std::vector<std::string>{"LockWorkStation", "DisplayOff", "StopTask true"}));
-
-    TRig idle(ArmedTask(csLock, stOnidle), kWin8On);
-    idle.ops.LockAnswer = false;
-    EXPECT_EQ(idle.executor.DoShutAction(), TActionOutcome::Rearmed);
-    EXPECT_EQ(idle.journal, (std::vector<std::string>{"LockWorkStation", "DisplayOff"}));
+    TRig rig(kWin8On);
+    rig.ops.LockAnswer = false;
+    EXPECT_EQ(rig.executor.Run(csLock).Outcome, TRunOutcome::Locked);
+    EXPECT_EQ(rig.journal, (std::vector<std::string>{"LockWorkStation", "DisplayOff"}));
 }
 
-// The tray menu's commands ask first, never end the process themselves, never
-// touch the task, and shut down without the hybrid flag.
+// The tray menu's commands ask first, never end the process themselves, and
+// shut down without the hybrid flag.
 TEST(ActionExecutor, RestartNowAndShutdownNow) {
     const std::string restartQuestion =
         "MsgDlg [Translation/Warning] Warning | [AutoShutDown/ReStartNow] Are your Sure Restart now? | warning | "
@@ -295,7 +198,7 @@ TEST(ActionExecutor, RestartNowAndShutdownNow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TRig rig(ArmedTask(csLock, stDaily), c.version);
+        TRig rig(c.version);
         rig.host.Answers = {c.answer};
         rig.ops.ExitAnswer = !c.refused;
         if (c.restart) {
@@ -304,7 +207,6 @@ TEST(ActionExecutor, RestartNowAndShutdownNow) {
             rig.executor.ShutdownNow();
         }
         EXPECT_EQ(rig.journal, c.calls);
-        EXPECT_EQ(rig.host.Task.at, kFireMoment);
     }
 }
 

@@ -444,7 +444,8 @@ TEST_F(FrmNoticeTest, ShowNoticeAppliesTheAnswerToTheTask) {
             EXPECT_EQ(N(f).Mins, 120);
             c.act(*this, N(f));
         });
-        ShowNoticeAndApply(Env, task, 120, host);
+        TNoticeAnswer answer = ShowNoticeWindow(Env, task.IsAt, 120, task.Action);
+        ApplyNoticeResult(task, answer.Result, answer.CancelAll, answer.LaterTime, host);
         EXPECT_EQ(host.Stops, c.stops);
         EXPECT_EQ(task.AfterTime, c.afterTime);
         EXPECT_NEAR((task.at - 46000.5) * 1440, c.atShiftMinutes, 1e-6);
@@ -480,7 +481,8 @@ TEST_F(FrmNoticeTest, ClosedByTheSystemItCancelsNothing) {
             if (c.checkThis) N(f).chthis.Click();
             f.Close();  // what the window's close message does
         });
-        ShowNoticeAndApply(Env, task, 120, host);
+        TNoticeAnswer answer = ShowNoticeWindow(Env, task.IsAt, 120, task.Action);
+        ApplyNoticeResult(task, answer.Result, answer.CancelAll, answer.LaterTime, host);
         EXPECT_TRUE(host.Stops.empty());
         EXPECT_EQ(task.at, 46000.5);
     }

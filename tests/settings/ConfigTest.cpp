@@ -12,7 +12,7 @@ const TDateTime kNow = EncodeDate(2026, 12, 13) + EncodeTime(8, 30, 15);
 
 class ConfigTest : public testing::Test, protected TFakeConfigSeams {
 protected:
-    TFakeControls Controls;
+    TEditorValues Controls = FakeEditorValues();
 
     TConfigStore Store() { return TConfigStore(Seams([] { return kNow; })); }
     TConfig Fresh() {
@@ -59,13 +59,13 @@ TEST_F(ConfigTest, EveryKeySurvivesASaveAndALoad) {
     t.IsAt = stWeekly;
     t.weekly = (1 << 1) | (1 << 4);
     t.monthly = static_cast<int32_t>(0x80000002u);  // day 31 is the sign bit
-    Controls.Daily = EncodeTime(21, 5, 59);
-    Controls.FromH = L"3";
-    Controls.FromM = L"7";
-    Controls.IdleH = L"0";
-    Controls.IdleM = L"45";
-    Controls.SpecialD = EncodeDate(2027, 1, 2) + 0.75;  // the date picker's own time is not used
-    Controls.SpecialT = EncodeDate(1999, 1, 1) + EncodeTime(6, 7, 8);
+    Controls.DailyTime = EncodeTime(21, 5, 59);
+    Controls.FromHours = L"3";
+    Controls.FromMinutes = L"7";
+    Controls.IdleHours = L"0";
+    Controls.IdleMinutes = L"45";
+    Controls.SpecialDate = EncodeDate(2027, 1, 2) + 0.75;  // the date picker's own time is not used
+    Controls.SpecialTime = EncodeDate(1999, 1, 1) + EncodeTime(6, 7, 8);
     Controls.Remind = false;
     Controls.Action = cssleep;
     ASSERT_TRUE(Store().SaveConfig(c, t, Controls));
@@ -264,10 +264,10 @@ TEST_F(ConfigTest, ALengthOfADayOrMoreSurvives) {
         Locale.Settings = fs;
         for (int hours = 0; hours <= 24; ++hours) {
             for (int minutes : {0, 1, 10, 59}) {
-                Controls.FromH = std::to_wstring(hours);
-                Controls.FromM = std::to_wstring(minutes);
-                Controls.IdleH = std::to_wstring(24 - hours);
-                Controls.IdleM = std::to_wstring(59 - minutes);
+                Controls.FromHours = std::to_wstring(hours);
+                Controls.FromMinutes = std::to_wstring(minutes);
+                Controls.IdleHours = std::to_wstring(24 - hours);
+                Controls.IdleMinutes = std::to_wstring(59 - minutes);
                 TConfig c = Fresh();
                 ASSERT_TRUE(Store().SaveConfig(c, TShutDownTask{}, Controls));
                 auto [l, t] = Load();

@@ -122,25 +122,20 @@ public:
     }
 };
 
-class TFakeControls final : public IConfigControls {
-public:
-    TTime Daily = EncodeTime(22, 0, 0);
-    std::wstring FromH = L"1", FromM = L"30", IdleH = L"0", IdleM = L"15";
-    TDateTime SpecialD = EncodeDate(2026, 12, 24);
-    TDateTime SpecialT = EncodeTime(18, 45, 30);
-    bool Remind = true;
-    int Action = csShutdown;
-
-    TTime DailyTime() const override { return Daily; }
-    std::wstring FromHours() const override { return FromH; }
-    std::wstring FromMinutes() const override { return FromM; }
-    std::wstring IdleHours() const override { return IdleH; }
-    std::wstring IdleMinutes() const override { return IdleM; }
-    TDateTime SpecialDate() const override { return SpecialD; }
-    TDateTime SpecialTime() const override { return SpecialT; }
-    bool RemindChecked() const override { return Remind; }
-    int ReadAction() const override { return Action; }
-};
+// The editor's values the settings tests save.
+inline TEditorValues FakeEditorValues() {
+    TEditorValues v;
+    v.DailyTime = EncodeTime(22, 0, 0);
+    v.FromHours = L"1";
+    v.FromMinutes = L"30";
+    v.IdleHours = L"0";
+    v.IdleMinutes = L"15";
+    v.SpecialDate = EncodeDate(2026, 12, 24);
+    v.SpecialTime = EncodeTime(18, 45, 30);
+    v.Remind = true;
+    v.Action = csShutdown;
+    return v;
+}
 
 class TFakeUserGuidStore final : public IUserGuidStore {
 public:

@@ -52,6 +52,7 @@ protected:
     std::vector<std::wstring> switched;
     TFrmASMain* current = nullptr;
     TOrvaTrayIcon* tray = nullptr;
+    IHibernationSystem* hibernation = nullptr;
 
     void SetUp() override {
         os.host = &host;
@@ -91,6 +92,7 @@ protected:
             return passwordAnswer;
         };
         deps.ShowFutureTip = [] { return true; };
+        deps.Hibernation = hibernation;
         deps.ExeFile = L"C:\\Dormero\\Dormero.exe";
         deps.AppDataFolder = L"C:\\Users\\me\\AppData\\Roaming\\";
         deps.StartHidden = startHidden;
@@ -113,6 +115,18 @@ protected:
         }
         return nullptr;
     }
+    // A settings file beside the program, where the next start finds it.
+    void SeedConfig(const std::string& bytes) {
+        settings.Files.Files.clear();
+        settings.Files.Files[L"C:\\Dormero\\config.ini"] = bytes;
+    }
+    // Answers the next message box with OK and keeps its text.
+    void AnswerBox(std::wstring& shown) {
+        host.Answer([&shown](TQorForm& box) {
+            if (auto* msg = dynamic_cast<TQorMsgForm*>(&box)) shown = msg->MessageLabel().Caption();
+            TQorScriptedHost::PressButton(box, L"Ok");
+        });
+    }
     static bool Contains(const std::string& utf16le, const char* ascii) {
         std::string wide;
         for (const char* p = ascii; *p; ++p) {
@@ -133,7 +147,7 @@ TEST_F(MainWindow, CountdownArmedThroughTheControlsFiresOnItsSecond) {
     host.ProcessMessages();
 
     form->btnstart->Click();
-    ASSERT_TRUE(form->Config.started);
+    ASSERT_TRUE(form->IsArmed());
     EXPECT_TRUE(form->tmr1->Enabled());
     EXPECT_FALSE(form->Visible()) << "armed: the window waits in the notification area";
     EXPECT_EQ(form->btnstart->Caption(), L"Cancel Task");
@@ -164,22 +178,22 @@ TEST_F(MainWindow, ReminderComesOnceWithTheSecondsLeftAndPostponeMovesTheMoment)
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].Seconds, 119);
     EXPECT_EQ(notices[0].Kind, stFromnow);
-    EXPECT_EQ(form->TaskInfo.AfterTime, 119 + 600);
-    EXPECT_TRUE(form->TaskInfo.HintMe);
+    EXPECT_EQ(form->TaskInfo().AfterTime, 119 + 600);
+    EXPECT_TRUE(form->TaskInfo().HintMe);
 }
 
 TEST_F(MainWindow, CancelInTheReminderStopsTheCountdownBeforeItFires) {
     auto form = Create();
     form->ckfromnow->Click();
     form->edtfrmh->SetPosition(0);
-    form->edtfrmm->SetPosition(0);
+    form->edtfrmm->SetPosition(1);  // inside the reminder's five minutes at once
     form->ckremind->SetChecked(true);
     noticeAnswer = [](const TNoticeRequest&) { return TNoticeAnswer{nrCancel, false, 0}; };
     form->btnstartClick();
     host.Advance(1000);
     EXPECT_EQ(notices.size(), 1u);
     EXPECT_EQ(Count("ExitWindowsEx"), 0);
-    EXPECT_FALSE(form->Config.started);
+    EXPECT_FALSE(form->IsArmed());
     EXPECT_FALSE(form->tmr1->Enabled());
 }
 
@@ -190,20 +204,20 @@ TEST_F(MainWindow, DailyTaskRegistersTheLogonTaskAndIsReArmedAtTheNextStart) {
         form->ckdaily->Click();
         form->pkdaily->SetDateTime(EncodeTime(22, 0, 0));
         form->btnstartClick();
-        ASSERT_TRUE(form->Config.started);
+        ASSERT_TRUE(form->IsArmed());
         EXPECT_EQ(registrations, std::vector<bool>{true});
-        EXPECT_NEAR(form->TaskInfo.at, EncodeDate(2026, 12, 13) + EncodeTime(22, 0, 0), 1e-6);
+        EXPECT_NEAR(form->TaskInfo().at, EncodeDate(2026, 12, 13) + EncodeTime(22, 0, 0), 1e-6);
         form->FormDestroy();
     }
     registrations.clear();
     int writes = settings.Files.Writes;
     journal.clear();
     auto again = Create(true);
-    EXPECT_TRUE(again->Config.started);
+    EXPECT_TRUE(again->IsArmed());
     EXPECT_TRUE(again->tmr1->Enabled());
     EXPECT_TRUE(again->ckdaily->Checked());
     EXPECT_TRUE(again->rblock->Checked());
-    EXPECT_NEAR(again->TaskInfo.at, EncodeDate(2026, 12, 13) + EncodeTime(22, 0, 0), 1e-6);
+    EXPECT_NEAR(again->TaskInfo().at, EncodeDate(2026, 12, 13) + EncodeTime(22, 0, 0), 1e-6);
     EXPECT_EQ(settings.Files.Writes, writes) << "re-arming at start saves nothing";
     EXPECT_TRUE(registrations.empty()) << "nor registers the logon task again";
     EXPECT_EQ(Count("SetThreadExecutionState"), 0);
@@ -271,11 +285,11 @@ TEST_F(MainWindow, CountdownIsNotReArmedAtTheNextStart) {
         form->ckfromnow->Click();
         form->edtfrmm->SetPosition(30);
         form->btnstartClick();
-        ASSERT_TRUE(form->Config.started);
+        ASSERT_TRUE(form->IsArmed());
         form->FormDestroy();
     }
     auto again = Create();
-    EXPECT_FALSE(again->Config.started);
+    EXPECT_FALSE(again->IsArmed());
     EXPECT_FALSE(again->tmr1->Enabled());
 }
 
@@ -284,14 +298,14 @@ TEST_F(MainWindow, CancelAsksAndDeletesTheLogonTask) {
     TQorMenuItem* autoRun = form->pmsys->Get(5);
     form->ckdaily->Click();
     form->btnstartClick();
-    ASSERT_TRUE(form->Config.started);
+    ASSERT_TRUE(form->IsArmed());
     EXPECT_TRUE(autoRun->Checked()) << "the menu's mark shows the logon task";
     host.Answer([](TQorForm& box) { EXPECT_TRUE(TQorScriptedHost::PressButton(box, L"No")); });
     form->btnstartClick();
-    EXPECT_TRUE(form->Config.started) << "No keeps the task";
+    EXPECT_TRUE(form->IsArmed()) << "No keeps the task";
     host.Answer([](TQorForm& box) { EXPECT_TRUE(TQorScriptedHost::PressButton(box, L"Yes")); });
     form->btnstartClick();
-    EXPECT_FALSE(form->Config.started);
+    EXPECT_FALSE(form->IsArmed());
     EXPECT_EQ(registrations, (std::vector<bool>{true, false}));
     EXPECT_FALSE(autoRun->Checked());
     EXPECT_EQ(form->btnstart->Caption(), L"Start Task");
@@ -301,7 +315,7 @@ TEST_F(MainWindow, CancelAsksAndDeletesTheLogonTask) {
     // bring the cancelled task back at its next start.
     form.reset();
     auto next = Create();
-    EXPECT_FALSE(next->Config.started);
+    EXPECT_FALSE(next->IsArmed());
     EXPECT_FALSE(next->tmr1->Enabled());
 }
 
@@ -313,17 +327,17 @@ TEST_F(MainWindow, PasswordGuardsCancelling) {
     form->edtPsw->UserReplaceText(L"Secret");
     EXPECT_EQ(form->Config.Psw, L"Secret");
     form->btnstartClick();
-    ASSERT_TRUE(form->Config.started);
+    ASSERT_TRUE(form->IsArmed());
     EXPECT_FALSE(form->edtPsw->Visible());
     EXPECT_FALSE(form->ckPsw->IsEnabled());
 
     passwordAnswer = false;
     form->btnstartClick();
     EXPECT_EQ(passwordPrompts.size(), 1u);
-    EXPECT_TRUE(form->Config.started);
+    EXPECT_TRUE(form->IsArmed());
     passwordAnswer = true;
     form->btnstartClick();
-    EXPECT_FALSE(form->Config.started);
+    EXPECT_FALSE(form->IsArmed());
     EXPECT_TRUE(form->ckPsw->IsEnabled());
 }
 
@@ -345,7 +359,7 @@ TEST_F(MainWindow, ProtectionWithoutAPasswordRefusesToArm) {
         EXPECT_TRUE(TQorScriptedHost::PressButton(box, L"Ok"));
     });
     form->btnstartClick();
-    EXPECT_FALSE(form->Config.started);
+    EXPECT_FALSE(form->IsArmed());
     EXPECT_FALSE(form->tmr1->Enabled());
     EXPECT_EQ(shown, L"You have not set a password yet and cannot start the task");
 }
@@ -360,8 +374,90 @@ TEST_F(MainWindow, RefusedEditorShowsTheErrorAndArmsNothing) {
         TQorScriptedHost::PressButton(box, L"Ok");
     });
     form->btnstartClick();
-    EXPECT_FALSE(form->Config.started);
+    EXPECT_FALSE(form->IsArmed());
     EXPECT_EQ(shown, L"The Date is less than the current Date.");
+}
+
+// A countdown under a minute would act at once: refused like a past moment.
+TEST_F(MainWindow, ACountdownOfNoMinutesIsRefused) {
+    auto form = Create();
+    form->ckfromnow->Click();
+    form->edtfrmh->SetPosition(0);
+    form->edtfrmm->SetPosition(0);
+    host.ProcessMessages();
+    std::wstring shown;
+    AnswerBox(shown);
+    form->btnstartClick();
+    EXPECT_FALSE(form->IsArmed());
+    EXPECT_NE(shown.find(L"The countdown must be at least one minute."), std::wstring::npos) << "shown: " << shown;
+    host.Advance(3000);
+    EXPECT_EQ(Count("ExitWindowsEx"), 0);
+}
+
+// Choosing hibernation where it is off offers to switch it on; where that fails
+// the choice is not taken and is disabled.
+TEST_F(MainWindow, ChoosingHibernationWhereItIsOffOffersToSwitchItOn) {
+    TFakeHibernationSystem system(journal);
+    hibernation = &system;
+    system.CommandCreatesFile = false;
+    auto form = Create();
+    form->RbShutdown->Click();
+    host.Answer([](TQorForm& box) { EXPECT_TRUE(TQorScriptedHost::PressButton(box, L"Yes")); });
+    host.Answer([](TQorForm& box) { EXPECT_TRUE(TQorScriptedHost::PressButton(box, L"Ok")); });
+    form->rbHibernation->Click();
+    EXPECT_EQ(Count("RunAndWait"), 1) << "the switch-on command ran";
+    EXPECT_FALSE(form->rbHibernation->Checked());
+    EXPECT_FALSE(form->rbHibernation->IsEnabled());
+    EXPECT_TRUE(form->RbShutdown->Checked());
+
+    // Where hibernation is on, the choice asks nothing.
+    journal.clear();
+    system.FilePresent = true;
+    form->rbHibernation->SetEnabled(true);
+    form->rbHibernation->Click();
+    EXPECT_EQ(Count("RunAndWait"), 0);
+    EXPECT_TRUE(form->rbHibernation->Checked());
+}
+
+// A repeating task whose settings could not be written is armed all the same,
+// and the user is told it will not come back after a restart.
+TEST_F(MainWindow, AFailedSaveAtArmingIsToldAndTheTaskStaysArmed) {
+    auto form = Create();
+    form->ckdaily->Click();
+    form->pkdaily->SetDateTime(EncodeTime(22, 0, 0));
+    settings.Files.FailWrites = true;
+    std::wstring shown;
+    AnswerBox(shown);
+    form->btnstartClick();
+    EXPECT_TRUE(form->IsArmed());
+    EXPECT_NE(shown.find(L"will not come back after a restart"), std::wstring::npos) << "shown: " << shown;
+}
+
+// A daily, weekly or monthly task held armed by a file that lacks its time or
+// its days is not armed with values the user never chose; the user is told.
+TEST_F(MainWindow, ASavedTaskWithMissingPartsIsNotArmedAgain) {
+    struct Case {
+        const char* what;
+        const char* lines;
+        const wchar_t* told;
+    } cases[] = {
+        {"daily without its time", "TimeCase=3\r\nstarted=1\r\n", L"no time of day"},
+        {"weekly without days", "TimeCase=5\r\nstarted=1\r\nDialyTime=22:00:00\r\nPeriodW=0\r\n",
+         L"no days chosen"},
+        {"monthly without days", "TimeCase=6\r\nstarted=1\r\nDialyTime=22:00:00\r\n", L"no days chosen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeedConfig(std::string("[Settings]\r\n") + c.lines);
+        auto form = Create();
+        EXPECT_FALSE(form->IsArmed());
+        EXPECT_FALSE(form->tmr1->Enabled());
+        std::wstring shown;
+        AnswerBox(shown);
+        host.Advance(1500);
+        EXPECT_NE(shown.find(c.told), std::wstring::npos) << "shown: " << shown;
+        registrations.clear();
+    }
 }
 
 TEST_F(MainWindow, ClosingWhileArmedOnlyHides) {
@@ -388,8 +484,9 @@ TEST_F(MainWindow, ClockChangeStopsAOneTimeTaskNowInThePast) {
     os.shift = 2.0 / 24;  // the clock jumps to 14:00
     form->Perform(WM_TIMECHANGE_);
     EXPECT_FALSE(form->tmr1->Enabled());
-    EXPECT_FALSE(form->Config.started);
+    EXPECT_FALSE(form->IsArmed());
     EXPECT_TRUE(form->ckspecial->IsEnabled()) << "the editor is usable again";
+    EXPECT_TRUE(form->ckPsw->IsEnabled()) << "and so is the password protection";
     host.Advance(5000);
     EXPECT_EQ(Count("ExitWindowsEx"), 0);
     // The button starts a new task (no question about cancelling one).
@@ -411,7 +508,7 @@ TEST_F(MainWindow, ClockSetBackAfterARunDoesNotRunTheDailyTaskTwice) {
     form->Perform(WM_TIMECHANGE_);
     host.Advance(120 * 1000);
     EXPECT_EQ(Count("LockWorkStation"), 1);
-    EXPECT_NEAR(form->TaskInfo.at, EncodeDate(2026, 12, 14) + EncodeTime(12, 0, 30), 1e-6);
+    EXPECT_NEAR(form->TaskInfo().at, EncodeDate(2026, 12, 14) + EncodeTime(12, 0, 30), 1e-6);
 }
 
 // A daily lock at 12:05 with a 5-minute reminder, answered "this time only" or
@@ -456,7 +553,7 @@ TEST_F(MainWindow, ReminderAnswerHoldsAcrossAResumeOrAClockChange) {
             host.Advance(600 * 1000);  // past 12:15
             EXPECT_EQ(Count("LockWorkStation"), 1);
         } else {
-            EXPECT_NEAR(form->TaskInfo.at, c.nextAt + EncodeTime(12, 5, 0), 1e-6);
+            EXPECT_NEAR(form->TaskInfo().at, c.nextAt + EncodeTime(12, 5, 0), 1e-6);
         }
     }
 }
@@ -478,7 +575,7 @@ TEST_F(MainWindow, DailyRunJustAfterItsMomentKeepsTomorrow) {
         form->btnstartClick();
         host.Advance(3000);
         ASSERT_EQ(Count("LockWorkStation"), 1);
-        EXPECT_NEAR(form->TaskInfo.at, EncodeDate(2026, 12, 14) + EncodeTime(12, 0, 0), 1e-6);
+        EXPECT_NEAR(form->TaskInfo().at, EncodeDate(2026, 12, 14) + EncodeTime(12, 0, 0), 1e-6);
     }
 }
 
@@ -498,6 +595,21 @@ TEST_F(MainWindow, StatusLineFollowsTheEditor) {
     EXPECT_TRUE(form->cbbweekly->Visible());
     EXPECT_EQ(form->cbbweekly->Text(), L"Sun");
     EXPECT_EQ(form->lblShutinfo->Text(), L"Your PC will shut down at 22:00:00 every week Sun.");
+
+    // The last checked day stays checked, by its mark or by its text; others come and go.
+    form->cbbweekly->DropDown();
+    form->cbbweekly->ClickItemCheck(0);
+    form->cbbweekly->ClickItemText(0);
+    EXPECT_TRUE(form->cbbweekly->GetItem(0)->Checked());
+    form->cbbweekly->ClickItemText(3);
+    form->cbbweekly->ClickItemCheck(0);
+    EXPECT_FALSE(form->cbbweekly->GetItem(0)->Checked());
+    EXPECT_EQ(form->cbbweekly->Text(), L"Wed");
+    form->cbbweekly->ClickItemCheck(3);
+    EXPECT_TRUE(form->cbbweekly->GetItem(3)->Checked());
+    form->cbbweekly->CloseUp();
+    host.ProcessMessages();
+    EXPECT_EQ(form->lblShutinfo->Text(), L"Your PC will shut down at 22:00:00 every week Wed.");
 }
 
 TEST_F(MainWindow, ExitWhileArmedAsksFirst) {
@@ -612,7 +724,7 @@ TEST_F(MainWindow, LanguageTranslatesCaptionsHintsAndFontsAndKeepsWhatItLacks) {
     form->edtfrmm->SetPosition(30);
     host.ProcessMessages();
     form->btnstart->Click();
-    ASSERT_TRUE(form->Config.started);
+    ASSERT_TRUE(form->IsArmed());
     form->ApplyLanguage();
     EXPECT_EQ(form->btnstart->Caption(), L"Aufgabe abbrechen");
     EXPECT_EQ(form->btnstart->SkinSet().Graph, kStartSkinArmed);

@@ -126,24 +126,26 @@ protected:
             ++Calls;
         }
     };
-    struct TControls final : IConfigControls {
-        TTime DailyTime() const override { return EncodeTime(23, 59, 59); }
-        std::wstring FromHours() const override { return L"24"; }
-        std::wstring FromMinutes() const override { return L"10"; }
-        std::wstring IdleHours() const override { return L"0"; }
-        std::wstring IdleMinutes() const override { return L"1"; }
-        TDateTime SpecialDate() const override { return EncodeDate(2026, 12, 31); }
-        TDateTime SpecialTime() const override { return EncodeTime(12, 0, 1); }
-        bool RemindChecked() const override { return true; }
-        int ReadAction() const override { return csReboot; }
-    };
+    static TEditorValues Editor() {
+        TEditorValues v;
+        v.DailyTime = EncodeTime(23, 59, 59);
+        v.FromHours = L"24";
+        v.FromMinutes = L"10";
+        v.IdleHours = L"0";
+        v.IdleMinutes = L"1";
+        v.SpecialDate = EncodeDate(2026, 12, 31);
+        v.SpecialTime = EncodeTime(12, 0, 1);
+        v.Remind = true;
+        v.Action = csReboot;
+        return v;
+    }
 
     TTempFolder Dir;
     TWinConfigServices Services;
     TAnsiCodePageConverter CodePage;
     TNoLanguage Language;
     TRecordingReport Report;
-    TControls Controls;
+    TEditorValues Controls = Editor();
 
     TConfigStore Store() { return TConfigStore(Services.Seams(Language, Report, [] { return 0.0; })); }
     TConfig Armed() {

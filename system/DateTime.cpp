@@ -1,4 +1,4 @@
-#include "engine/DateTime.h"
+#include "system/DateTime.h"
 
 #include <cmath>
 

@@ -1,0 +1,135 @@
+#pragma once
+// The one owner of the armed task: whether a task is armed, the task itself and
+// what was done with its moments. Every step of its life goes through here —
+// arming, the tick, the reminder's answer, the action's outcome, a clock change,
+// a resume, the end of the session, cancelling — and the rest of the program
+// hears of it through one port.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/EditorValues.h"
+#include "engine/TaskTick.h"
+#include "system/LangLookup.h"
+
+// What became of a power action.
+enum class TRunOutcome {
+    NotRun,       // an action value outside the known ones: nothing happened
+    SessionEnds,  // the system takes the session down; the program ends with it
+    Resumed,      // a sleep or hibernation the system has come back from
+    Locked,       // the workstation was locked and the display switched off
+    Refused,      // the system refused the request
+};
+
+struct TRunResult {
+    TRunOutcome Outcome = TRunOutcome::NotRun;
+    std::wstring Error;  // with Refused: the system's reason, when it gave one
+};
+
+// What the armed task asks of the rest of the program.
+class IArmedTaskPort {
+public:
+    virtual ~IArmedTaskPort() = default;
+    virtual TDateTime Now() = 0;
+    virtual uint32_t TickCount() = 0;
+    // Milliseconds awake since boot, without sleep and hibernation; what a countdown counts.
+    virtual uint64_t AwakeMs() = 0;
+    virtual uint32_t LastInputTick() = 0;
+    // Shows the reminder modally for the task as it stands; the tick may run while it is open.
+    virtual TNoticeAnswer ShowReminder(int64_t seconds) = 0;
+    // Carries out the action; comes back unless the program ended.
+    virtual TRunResult RunAction(TShutAction action) = 0;
+    // A refused action: the user is told why (the system's text, or a text of our own when empty).
+    virtual void ReportRefusal(const std::wstring& systemText) = 0;
+    // Nothing is left to wait for after a run (a one-time sleep, once the system is back).
+    virtual void EndOwnProcess() = 0;
+    // Armed or not: the Start button, the editor, the tick's timer, the execution state.
+    virtual void ArmedChanged(bool armed) = 0;
+    // The task's moment or state changed: the status line.
+    virtual void TaskChanged() = 0;
+    // Writes the settings with the task as it stands; false when they could not be written.
+    virtual bool Save() = 0;
+    // Creates (true) or deletes (false) the logon task that re-arms a repeating task.
+    virtual void RegisterLogonTask(bool on) = 0;
+};
+
+// Whether a kind stays armed after a sleep or a lock it ran (daily, idle, weekly, monthly).
+bool StaysArmedAfterRun(TShutTime kind);
+
+// Which part a repeating task held armed by the settings lacks; such a task is
+// not armed again with a value the user never chose.
+enum class TMissingPart { None, Time, Days };
+TMissingPart MissingPartOfSavedTask(TShutTime kind, bool hasTime, int32_t weekly, int32_t monthly);
+
+enum class TArmVerdict {
+    Armed,
+    Refused,         // LastError says why
+    ArmedNotSaved,   // armed, but the settings could not be written: a repeating task will not come back
+};
+
+class TArmedTask : private ITickHost, private INoticeHost {
+public:
+    TArmedTask(IArmedTaskPort& port, TLangLookup lang) : FPort(port), FLang(std::move(lang)) {}
+
+    bool IsArmed() const { return FArmed; }
+    // Armed, and the session is not ending: the tick runs.
+    bool IsTicking() const { return FArmed && !FSessionEnding; }
+    const TShutDownTask& Task() const { return FTask; }
+    const std::wstring& LastError() const { return FLastError; }
+    // The moment of the last occurrence that ran or was skipped; 0 for none.
+    TDateTime LastRun() const { return FDealt.DoneAt; }
+
+    // The task as the settings hold it (its kind and day sets) and the last run they kept.
+    void Restore(const TShutDownTask& saved, TDateTime lastRun);
+    // Not armed: the editor's values validated into the task, for the status line;
+    // false with LastError when they would be refused. Armed: the task stays as it is.
+    bool Preview(const TEditorValues& editor);
+
+    // Start: validates, arms, registers the logon task of a repeating kind and saves.
+    TArmVerdict Arm(const TEditorValues& editor);
+    // At start: a repeating task the settings hold as armed, armed again without
+    // saving; refused when `missing` names a part the settings lack.
+    TArmVerdict Rearm(const TEditorValues& editor, TMissingPart missing);
+
+    // The once-a-second tick.
+    void Tick();
+    // Cancels this occurrence (a repeating task goes on to its next one) or for good.
+    void Cancel(bool forGood);
+    // The clock was set: a one-time moment now in the past disarms.
+    void ClockChanged() { Recompute(true); }
+    // The system resumed from sleep or hibernation.
+    void Resumed() { Recompute(false); }
+    // The session ends: the tick stops; the task stays armed, so that the settings
+    // written at the close bring it back at the next logon.
+    void SessionEnding() { FSessionEnding = true; }
+
+private:
+    bool Validate(const TEditorValues& editor);
+    void Disarm();
+    void Recompute(bool stopOnRefusal);
+    void AfterRun(TRunResult result);
+    void RearmAfterRun();
+
+    // ITickHost
+    TDateTime Now() override { return FPort.Now(); }
+    uint32_t TickCount() override { return FPort.TickCount(); }
+    uint64_t AwakeMs() override { return FPort.AwakeMs(); }
+    uint32_t LastInputTick() override { return FPort.LastInputTick(); }
+    int ReminderLeadMinutes() override { return FEditor.RemindMinutes; }
+    bool ReminderChecked() override { return FEditor.Remind; }
+    bool StillArmed() override { return IsTicking(); }
+    void ShowNotice(int64_t seconds) override;
+    void DoShutAction() override;
+    void ShowTaskInfo() override { FPort.TaskChanged(); }
+    // INoticeHost
+    void StopTask(bool cancel) override { Cancel(cancel); }
+
+    IArmedTaskPort& FPort;
+    TLangLookup FLang;
+    bool FArmed = false;
+    bool FSessionEnding = false;
+    TShutDownTask FTask;
+    TEditorValues FEditor;     // as armed; the editor is locked while the task is
+    TMomentsDealtWith FDealt;  // since the task was armed
+    std::wstring FLastError;
+};

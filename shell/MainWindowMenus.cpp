@@ -1,0 +1,86 @@
+// The main window's two menus and its colour theme.
+#include "shell/FrmASMain.h"
+
+#include "settings/Theme.h"
+
+void TFrmASMain::BuildMenus() {
+    auto text = [this](const wchar_t* key, const wchar_t* def) { return Lang(L"Translation", key, def); };
+    auto openPage = [this](const wchar_t* path) {
+        return [this, path](TQorComponent*) {
+            if (FDeps.OpenWebPage) FDeps.OpenWebPage(path);
+        };
+    };
+    auto add = [](TQorPopupMenu& menu, const wchar_t* name, std::wstring caption) -> TQorMenuItem& {
+        TQorMenuItem& item = menu.AddItem(name);
+        item.Caption = std::move(caption);
+        return item;
+    };
+
+    pmsys->Clear();
+    FAutoRunItem = nullptr;
+    TQorMenuItem& help = add(*pmsys, L"pmHelp", text(L"pmHelp", L"Help Online"));
+    help.ShortCut = L"F1";
+    help.OnClick = openPage(L"/dormero/help.html");
+    add(*pmsys, L"pmHome", text(L"pmHome", L"Home Page")).OnClick = openPage(L"/");
+    add(*pmsys, L"pmHome", text(L"pmContact", L"Contact us")).OnClick = openPage(L"/help.html");
+    add(*pmsys, L"N1", L"-");
+    TQorMenuItem& checkNew = add(*pmsys, L"pmCheckNew", text(L"pmCheckNew", L"Checks for new version"));
+    checkNew.AutoCheck = true;
+    checkNew.SetChecked(Config.AutoUpdate);
+    checkNew.OnClick = [this, &checkNew](TQorComponent*) { Config.AutoUpdate = checkNew.Checked(); };
+    TQorMenuItem& autoRun = add(*pmsys, L"pmAutoRun", text(L"pmAutoRun", L"Start automatically at logon"));
+    autoRun.AutoCheck = true;
+    autoRun.SetChecked(Config.AutoRun);
+    autoRun.OnClick = [this, &autoRun](TQorComponent*) { RegisterLogonTask(autoRun.Checked()); };
+    FAutoRunItem = &autoRun;
+    add(*pmsys, L"N2", L"-");
+    TQorMenuItem& langs = add(*pmsys, L"pmLang", text(L"pmLang", L"Languages"));
+    for (const std::wstring& name : FDeps.LanguageNames ? FDeps.LanguageNames() : std::vector<std::wstring>{}) {
+        TQorMenuItem& item = langs.AddItem();
+        item.Caption = name;
+        item.AutoCheck = true;
+        item.RadioItem = true;
+        item.GroupIndex = 1;
+        item.SetChecked(name == Config.Language);
+        item.OnClick = [this, name](TQorComponent*) {
+            FChosenLanguage = name;
+            Post(WM_LANGUAGE_CHOSEN);
+        };
+    }
+    TQorMenuItem& translate = langs.AddItem();
+    translate.Caption = Lang(L"Message", L"TranslateTo", L"Translate to..");
+    translate.OnClick = openPage(L"/language.html");
+    TQorMenuItem& dark = add(*pmsys, L"pmDarkmode", text(L"pmDarkmode", L"dark mode"));
+    dark.AutoCheck = true;
+    dark.SetChecked(Config.dakmod);
+    dark.OnClick = [this, &dark](TQorComponent*) {
+        Config.dakmod = dark.Checked();
+        ApplyDarkMode(Config.dakmod);
+        RePaintForm();
+    };
+    add(*pmsys, L"pmAbout", text(L"pmAbout", L"About..")).OnClick = [this](TQorComponent*) {
+        if (FDeps.ShowAbout) FDeps.ShowAbout();
+    };
+
+    pmtray->Clear();
+    add(*pmtray, L"pmShow", text(L"pmShow", L"Show Main Form")).OnClick = [this](TQorComponent*) { ShowMainWindow(); };
+    add(*pmtray, L"N3", L"-");
+    add(*pmtray, L"pmReStart", text(L"pmReStart", L"Restart Computer now")).OnClick = [this](TQorComponent*) {
+        FExecutor->RestartNow();
+    };
+    add(*pmtray, L"pmShutdown", text(L"pmShutdown", L"Shutdown Computer now")).OnClick = [this](TQorComponent*) {
+        FExecutor->ShutdownNow();
+    };
+    add(*pmtray, L"N4", L"-");
+    add(*pmtray, L"pmExit", text(L"pmExit", L"Exit")).OnClick = [this](TQorComponent*) { ExitProgram(); };
+}
+
+void TFrmASMain::ApplyDarkMode(bool dark) {
+    ApplyThemeColors(FColors, dark);
+    for (TQorPopupMenu* menu : {pmsys, pmtray}) menu->ReBliudMenu();
+    edtPsw->SetSkinSet({.Box = dark ? skDarkBox : skNone, .ExtraBtn = edtPsw->SkinSet().ExtraBtn});
+    for (const auto& component : Components()) {
+        if (auto* control = dynamic_cast<TQorControl*>(component.get())) control->UpdateControlCanvas();
+    }
+}
+
