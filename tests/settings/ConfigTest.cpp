@@ -178,6 +178,25 @@ TEST_F(ConfigTest, DefaultsForMissingEmptyAndDamagedFiles) {
     }
 }
 
+// The last run is written in one fixed form whatever the locale, and read back
+// to the second; a damaged or impossible text counts as no run.
+TEST_F(ConfigTest, TheLastRunSurvivesInAnyLocale) {
+    for (bool german : {false, true}) {
+        Locale.Settings = german ? GermanFormats() : UsFormats();
+        TConfig c = Fresh();
+        c.LastRun = EncodeDate(2026, 10, 25) + EncodeTime(2, 30, 0);
+        ASSERT_TRUE(Store().SaveConfig(c, TShutDownTask{}, Controls));
+        EXPECT_NE(WrittenText().find(L"LastRun=2026-10-25 02:30:00\r\n"), std::wstring::npos);
+        Locale.Settings = german ? UsFormats() : GermanFormats();
+        EXPECT_NEAR(Load().first.LastRun, c.LastRun, 1e-9);
+    }
+    for (const wchar_t* text : {L"", L"yesterday", L"2026-02-30 02:30:00", L"2026-10-25 24:00:00",
+                                L"2026-10-25 02:30:00x", L"1800-01-01 00:00:00"}) {
+        PutFile(std::wstring(L"[Settings]\r\nLastRun=") + text + L"\r\n");
+        EXPECT_EQ(Load().first.LastRun, 0.0) << text;
+    }
+}
+
 TEST_F(ConfigTest, ValuesThatDoNotParseTakeTheirDefaults) {
     Locale.Settings = UsFormats();
     PutFile(L"[Settings]\r\nLanguage=English\r\nShowFuture=yes\r\nDialyTime=25:00:00\r\nFromTime=soon\r\n"

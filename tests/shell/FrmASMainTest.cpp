@@ -514,6 +514,27 @@ TEST_F(MainWindow, ClockSetBackAfterARunDoesNotRunTheDailyTaskTwice) {
 // A daily lock at 12:05 with a 5-minute reminder, answered "this time only" or
 // "10 minutes later"; two minutes on the system resumes or the clock is corrected
 // by a second. The answer holds: nothing at 12:05, the postponed lock at 12:15.
+// The autumn's repeated hour: the daily shut-down runs, the computer is started
+// again while the clock repeats the hour; the same moment does not run again.
+TEST_F(MainWindow, AMomentThatRanBeforeARestartDoesNotRunAgain) {
+    {
+        auto form = Create();
+        form->ckdaily->Click();
+        form->ckremind->SetChecked(false);
+        form->pkdaily->SetDateTime(EncodeTime(12, 0, 30));
+        form->btnstartClick();
+        host.Advance(31 * 1000);
+        ASSERT_GE(Count("ExitWindowsEx"), 1);  // the fake ends nothing: a tick may come again
+    }
+    os.shift = -30.0 / 1440;  // started again half an hour earlier on the clock
+    journal.clear();
+    auto again = Create(true);
+    ASSERT_TRUE(again->IsArmed());
+    EXPECT_NEAR(again->TaskInfo().at, EncodeDate(2026, 12, 14) + EncodeTime(12, 0, 30), 1e-6);
+    host.Advance(40 * 60 * 1000);
+    EXPECT_EQ(Count("ExitWindowsEx"), 0);
+}
+
 TEST_F(MainWindow, ReminderAnswerHoldsAcrossAResumeOrAClockChange) {
     struct Case {
         const char* name;
