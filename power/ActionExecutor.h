@@ -38,7 +38,8 @@ public:
     // Ends the current occurrence: true disarms for good and deletes the logon
     // task; false re-arms a daily/weekly/monthly task and disarms the others.
     virtual void StopTask(bool cancel) = 0;
-    // Just before the program ends itself (its notification-area icon goes first).
+    // Just before the program ends itself while the session goes on (its
+    // notification-area icon goes first).
     virtual void BeforeOwnProcessEnds() {}
 };
 
