@@ -1,5 +1,7 @@
 #include "engine/ScheduleEditor.h"
 
+#include <algorithm>
+
 #include <cwctype>
 
 std::vector<TDayItem> FillDayList(int32_t set, const std::vector<std::wstring>& captions) {
@@ -59,6 +61,13 @@ int ReadBoxNumber(const std::wstring& text, int fallback) {
         if (value > 2147483647LL) return fallback;
     }
     return static_cast<int>(negative ? -value : value);
+}
+
+THoursMinutes CarryMinutesIntoHours(int hours, int minutes, int maxHours) {
+    maxHours = std::max(0, maxHours);
+    const int64_t total = static_cast<int64_t>(std::clamp(hours, 0, maxHours)) * 60 + std::max(0, minutes);
+    const int64_t kept = std::min<int64_t>(total, static_cast<int64_t>(maxHours) * 60 + 59);
+    return {static_cast<int>(kept / 60), static_cast<int>(kept % 60)};
 }
 
 namespace {

@@ -30,6 +30,16 @@ bool DayItemMayChange(const std::vector<TDayItem>& items, size_t index, bool new
 // A number box's text as a number: 0 (or `fallback`) for a text that is not one.
 int ReadBoxNumber(const std::wstring& text, int fallback = 0);
 
+// A countdown's or an idle period's hours and minutes as the boxes show them
+// once the user leaves one: minutes beyond 59 carry into the hours (99 minutes
+// read 1 h 39 min, the same length the status line already showed), hours stay
+// within maxHours, and the whole stays within maxHours h 59 min.
+struct THoursMinutes {
+    int Hours = 0, Minutes = 0;
+    bool operator==(const THoursMinutes&) const = default;
+};
+THoursMinutes CarryMinutesIntoHours(int hours, int minutes, int maxHours);
+
 // Validates the editor for `task.IsAt` and writes the task record; on refusal
 // answers false with the translated message in `lastError`.
 bool CheckTaskValues(TShutDownTask& task, const TEditorValues& editor, TDateTime now, const TLangLookup& lang,

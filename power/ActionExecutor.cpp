@@ -51,8 +51,9 @@ bool TActionExecutor::ExitWindowsAs(uint32_t flags) {
 
 TRunResult TActionExecutor::EndSession(uint32_t flags) {
     if (!ExitWindowsAs(flags)) return Refused();
-    // The OS closes everything else; the settings file already holds what arming saved.
-    FHost.BeforeOwnProcessEnds();
+    // The OS closes everything else, the shell and its icons among them: no word
+    // to the shell, which may keep the end waiting. The settings file already
+    // holds what arming saved.
     FOps.EndOwnProcess();
     return {TRunOutcome::SessionEnds, {}};
 }

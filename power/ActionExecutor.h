@@ -31,7 +31,8 @@ constexpr uint32_t kShutdownNowFlags = kEwxShutdown | kEwxForce;  // never hybri
 // The main window's side of an action.
 class IActionHost : public IPowerUi {
 public:
-    // Just before the program ends itself (its notification-area icon goes first).
+    // Just before the program ends itself while the session goes on (its
+    // notification-area icon goes first).
     virtual void BeforeOwnProcessEnds() {}
 };
 

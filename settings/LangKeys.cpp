@@ -62,7 +62,7 @@ constexpr const TLangKey* kFixedKeys[] = {
     // Message
     &lk::invailPsw, &lk::EnterPassword, &lk::CancelTaskPsw, &lk::ShutAppPsw, &lk::Minutes, &lk::hours,
     &lk::TranslateTo, &lk::SleepHint, &lk::HibernationHint, &lk::HibernateDisabled, &lk::HibernateFailed,
-    &lk::Hibernatesucceed, &lk::NewVer, &lk::NoNewVer, &lk::NoNews,
+    &lk::Hibernatesucceed, &lk::NewVer, &lk::NoNewVer, &lk::NoNews, &lk::ActionRefused,
     // GUI
     &lk::ButtonOk, &lk::ButtonOK, &lk::ButtonCancel, &lk::ButtonYes, &lk::ButtonNo, &lk::ButtonMinimize,
     &lk::ButtonClose, &lk::ButtonMenu, &lk::BtnNews,
@@ -75,7 +75,7 @@ constexpr const TLangKey* kFixedKeys[] = {
     // ShowFuture
     &lk::showinfo, &lk::notshow, &lk::ShowFutureOk,
     // feedback
-    &lk::InvalidEmail, &lk::emptyinput, &lk::thanks,
+    &lk::InvalidEmail, &lk::emptyinput, &lk::thanks, &lk::notsent,
 };
 
 // Read only when present: the font keys of "Lang" win over those of "Translation".

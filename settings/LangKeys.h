@@ -70,6 +70,8 @@ inline constexpr TLangKey Hibernatesucceed{L"Message", L"Hibernatesucceed",
 inline constexpr TLangKey NewVer{L"Message", L"NewVer", L"A new version is available! Do you want upgrade it now?"};
 inline constexpr TLangKey NoNewVer{L"Message", L"NoNewVer", L"No effective update found."};
 inline constexpr TLangKey NoNews{L"Message", L"NoNews", L"You have no unread message."};
+// A power request the system refused without saying why.
+inline constexpr TLangKey ActionRefused{L"Message", L"ActionRefused", L"The system refused the request."};
 
 // --- "GUI": frame-button tool tips and standard button captions ---
 // "ButtonOk" and "ButtonOK" are one key: names are compared without regard to case.
@@ -138,6 +140,7 @@ inline constexpr TLangKey ShowFutureOk{L"Showfuture", L"btnok", L"Ok"};
 inline constexpr TLangKey InvalidEmail{L"feedback", L"InvalidEmail", L"Please enter correct email address."};
 inline constexpr TLangKey emptyinput{L"feedback", L"emptyinput", L"Please input some thing for submit."};
 inline constexpr TLangKey thanks{L"feedback", L"thanks", L"Thanks for your feedback!"};
+inline constexpr TLangKey notsent{L"feedback", L"notsent", L"Your feedback could not be sent. Please try again later."};
 }  // namespace lk
 
 // A control whose caption (and tool tip) a window translates by its name.

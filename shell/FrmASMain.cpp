@@ -78,9 +78,25 @@ void TFrmASMain::BindEvents() {
             if (box->Text().empty()) box->SetCaption(L"0");
         };
     };
-    edtfrmh->OnLostFocus = zeroWhenEmpty(edtfrmh);
-    edtfrmm->OnLostFocus = zeroWhenEmpty(edtfrmm);
-    edtidleh->OnLostFocus = zeroWhenEmpty(edtidleh);
+    // Leaving a box of a pair carries surplus minutes into the hours (see CarryMinutesIntoHours).
+    auto carry = [](TQorUpDown* hoursBox, TQorUpDown* minutesBox) {
+        const int h = ReadBoxNumber(hoursBox->Text()), m = ReadBoxNumber(minutesBox->Text());
+        THoursMinutes shown = CarryMinutesIntoHours(h, m, hoursBox->Max);
+        if (shown == THoursMinutes{h, m}) return;
+        hoursBox->SetPosition(shown.Hours);
+        minutesBox->SetPosition(shown.Minutes);
+    };
+    auto leave = [zeroWhenEmpty, carry](TQorUpDown* box, TQorUpDown* hoursBox, TQorUpDown* minutesBox,
+                                         bool zeroOnLeaving) {
+        return [=](TQorComponent* sender) {
+            if (zeroOnLeaving) zeroWhenEmpty(box)(sender);
+            carry(hoursBox, minutesBox);
+        };
+    };
+    edtfrmh->OnLostFocus = leave(edtfrmh, edtfrmh, edtfrmm, true);
+    edtfrmm->OnLostFocus = leave(edtfrmm, edtfrmh, edtfrmm, true);
+    edtidleh->OnLostFocus = leave(edtidleh, edtidleh, edtidlem, true);
+    edtidlem->OnLostFocus = leave(edtidlem, edtidleh, edtidlem, false);
     edtidlem->OnGetFocus = zeroWhenEmpty(edtidlem);
 
     // The last checked day stays checked, whether the mark or the item is clicked.
@@ -666,8 +682,23 @@ bool TFrmASMain::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t /*lParam
         case WM_TIMECHANGE_:
             FArmed.ClockChanged();
             return true;
+        case WM_HELP_:
+            RunShortCut(L"F1");
+            result = 1;
+            return true;
         default:
             return false;
+    }
+}
+
+void TFrmASMain::RunShortCut(const std::wstring& key) {
+    for (TQorPopupMenu* menu : {pmsys, pmtray}) {
+        for (int i = 0; i < menu->GetCount(); ++i) {
+            TQorMenuItem* item = menu->Get(i);
+            if (item->ShortCut != key || !item->Enabled || !item->Visible || !item->OnClick) continue;
+            item->OnClick(item);
+            return;
+        }
     }
 }
 

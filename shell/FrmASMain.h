@@ -32,6 +32,7 @@ enum : unsigned {
     WM_NEWS_ARRIVED = 0xD93,
     WM_SUPPORT_COUNT = 0xD94,
     WM_QUERYENDSESSION_ = 0x11,
+    WM_HELP_ = 0x53,  // F1, from the control that has the focus up to its window
     WM_TIMECHANGE_ = 0x1E,
     WM_POWERBROADCAST_ = 0x218,
 };
@@ -190,6 +191,8 @@ private:
     void ShowArmedState(bool armed);
     void RearmSavedTask(const TShutDownTask& saved);
     std::vector<TDayItem> DayItems() const;
+    // A key shown beside a menu item does what the item does.
+    void RunShortCut(const std::wstring& key);
     void SetDayListText();
     void SyncAmPm(TQorDateTimePicker& picker, TQorComboBox& list);
     void AmPmListChanged(TQorDateTimePicker& picker, TQorComboBox& list);

@@ -45,10 +45,11 @@ void TFrmASMain::BuildControls() {
     first.Color = kOrange;
     lblShutinfo->Styles.Add().Font = first;
     // Their clicks and dots are wired by the web services.
+    // The speech bubble opens the support center's conversation, the envelope the maker's messages.
     btnsupports = Make<TQorButton>(*this, L"btnsupports", QorPanel1, 810 - 32, 6, 24, 24);
-    btnsupports->SetSkinSet({.Btn = skMessage});
+    btnsupports->SetSkinSet({.Btn = skSupport});
     btnNews = Make<TQorButton>(*this, L"btnNews", QorPanel1, 810 - 60, 6, 24, 24);
-    btnNews->SetSkinSet({.Btn = skSupport});
+    btnNews->SetSkinSet({.Btn = skMessage});
     btnsupports->SetHint(L"Feedback");
     btnNews->SetHint(L"Messages");
     // White pictures on the status band: the band shows through.

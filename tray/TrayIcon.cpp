@@ -62,6 +62,13 @@ bool TOrvaTrayIcon::NotifyShell(TNotifyMessage message) {
         uintptr_t window = FShell->CreateHiddenWindow(*this);
         FData.hWnd = window;
         FData.uID = static_cast<uint32_t>(window);
+        // The shell runs with less privilege than this elevated program: its
+        // callbacks and its broadcast after a restart must pass the message
+        // filter, and nothing else from below needs to.
+        if (window) {
+            if (FTaskbarCreated) FShell->AllowMessageFromShell(FTaskbarCreated);
+            FShell->AllowMessageFromShell(kTrayCallbackMessage);
+        }
     }
     if (message == nmAdd && !FShell->IsTaskBarPresent()) FShell->Sleep(kTaskBarWaitMs);
     // Taken from the current icon at every call, so the shell never gets a freed handle.
@@ -82,7 +89,9 @@ void TOrvaTrayIcon::SetTimerRunning(bool running) {
 
 void TOrvaTrayIcon::SetVisible(bool value) {
     if (value == FVisible) return;
-    if (!FAnimate || !FCurrentIcon) SetDefaultIcon();
+    // Only an icon about to be shown needs its picture; changing the picture of one
+    // that goes would cost a round trip to the shell for nothing.
+    if (value && (!FAnimate || !FCurrentIcon)) SetDefaultIcon();
     if (value) {
         if (NotifyShell(nmAdd)) FVisible = true;
     } else {
@@ -181,6 +190,9 @@ void TOrvaTrayIcon::ShowBalloonHint() {
     FData.uFlags |= kNifInfo | kNifShowTip;
     FData.dwInfoFlags = static_cast<uint32_t>(FBalloonFlags) | kNiifRespectQuietTime;
     NotifyShell(nmModify);
+    // Handed over: the shell shows it now. Left in the record, the next tip or icon
+    // change would show it again, and the shell's closing callback may never come.
+    FData.uFlags &= ~kNifInfo;
 }
 
 intptr_t TOrvaTrayIcon::TrayWndProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) {

@@ -130,6 +130,9 @@ public:
     virtual void DestroyHiddenWindow() = 0;
     // The message the shell broadcasts after it has (re)started.
     virtual uint32_t TaskbarCreatedMessage() = 0;
+    // Lets `message` reach the hidden window from a process with less privilege
+    // (the shell, when this program runs elevated); only for that window.
+    virtual void AllowMessageFromShell(uint32_t message) = 0;
     virtual bool NotifyIcon(TNotifyMessage message, const TNotifyIconData& data) = 0;
     virtual bool IsTaskBarPresent() = 0;
     virtual void Sleep(uint32_t ms) = 0;
@@ -230,8 +233,11 @@ private:
 #ifdef _WIN32
 #include <windows.h>
 
+// ChangeWindowMessageFilterEx as the shell calls it.
+using TMessageFilterFn = BOOL(WINAPI*)(HWND, UINT, DWORD, PCHANGEFILTERSTRUCT);
 // The shell of this Windows: Shell_NotifyIconW and a hidden window of its own.
-std::unique_ptr<ITrayShell> CreateTrayShell();
+// `filter` stands in for the system's ChangeWindowMessageFilterEx (tests).
+std::unique_ptr<ITrayShell> CreateTrayShell(TMessageFilterFn filter = nullptr);
 // An icon that owns `icon` from now on (null for a null handle).
 TIcon AdoptIcon(HICON icon);
 // An icon of its own made from `icon`, which stays the caller's.

@@ -89,6 +89,11 @@ private:
 
 class TWinTrayShell : public ITrayShell {
 public:
+    explicit TWinTrayShell(TMessageFilterFn filter) : FFilter(filter) {
+        // Windows 7 and later; without it there is no filter to pass.
+        if (!FFilter)
+            FFilter = ProcAddress<TMessageFilterFn>(GetModuleHandleW(L"user32.dll"), "ChangeWindowMessageFilterEx");
+    }
     ~TWinTrayShell() override { DestroyHiddenWindow(); }
 
     uintptr_t CreateHiddenWindow(ITrayWindowTarget& target) override {
@@ -106,6 +111,10 @@ public:
     }
 
     uint32_t TaskbarCreatedMessage() override { return TaskbarCreated(); }
+
+    void AllowMessageFromShell(uint32_t message) override {
+        if (FWindow && FFilter) FFilter(FWindow->Handle(), message, MSGFLT_ALLOW, nullptr);
+    }
 
     bool NotifyIcon(TNotifyMessage message, const TNotifyIconData& data) override {
         NOTIFYICONDATAW nid{};
@@ -190,11 +199,12 @@ public:
 
 private:
     std::unique_ptr<TTrayWindow> FWindow;
+    TMessageFilterFn FFilter;
 };
 
 }  // namespace
 
-std::unique_ptr<ITrayShell> CreateTrayShell() { return std::make_unique<TWinTrayShell>(); }
+std::unique_ptr<ITrayShell> CreateTrayShell(TMessageFilterFn filter) { return std::make_unique<TWinTrayShell>(filter); }
 
 TIcon AdoptIcon(HICON icon) {
     if (!icon) return nullptr;

@@ -51,6 +51,20 @@ TEST(ScheduleEditor, NumberBoxes) {
     EXPECT_EQ(ReadBoxNumber(L"-3"), -3);
 }
 
+TEST(ScheduleEditor, SurplusMinutesCarryIntoTheHours) {
+    struct Case {
+        int hours, minutes, maxHours;
+        THoursMinutes shown;
+    } cases[] = {
+        {0, 0, 24, {0, 0}},    {0, 59, 24, {0, 59}},  {0, 60, 24, {1, 0}},   {0, 99, 24, {1, 39}},
+        {2, 99, 24, {3, 39}},  {23, 99, 24, {24, 39}}, {24, 99, 24, {24, 59}}, {99, 0, 24, {24, 0}},
+        {99, 99, 24, {24, 59}}, {-3, 5, 24, {0, 5}},   {1, -5, 24, {1, 0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CarryMinutesIntoHours(c.hours, c.minutes, c.maxHours), c.shown) << c.hours << ":" << c.minutes;
+    }
+}
+
 struct CheckCase {
     const char* name;
     TShutTime kind;

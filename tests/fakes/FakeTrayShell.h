@@ -36,6 +36,8 @@ struct TFakeTrayLog {
     bool TimerEnabled = false;
     uint32_t TimerInterval = 0;
     ITrayWindowTarget* Target = nullptr;
+    // The messages let through the filter for the hidden window, in order.
+    std::vector<uint32_t> Allowed;
 };
 
 class TFakeTrayShell : public ITrayShell {
@@ -62,6 +64,7 @@ public:
         FLog->Steps.push_back("window destroyed");
     }
     uint32_t TaskbarCreatedMessage() override { return kTaskbarCreated; }
+    void AllowMessageFromShell(uint32_t message) override { FLog->Allowed.push_back(message); }
     bool NotifyIcon(TNotifyMessage message, const TNotifyIconData& data) override {
         bool result = true;
         if (!Results.empty()) {

@@ -64,21 +64,22 @@ TEST(ActionExecutor, EveryActionAndVersion) {
     const std::string hibernate = "SetSuspendState TRUE,TRUE,FALSE";
     const std::string sleep = "SetSuspendState FALSE,TRUE,FALSE";
     const std::string dropAwake = "SetThreadExecutionState 0x80000000";
-    const std::string ends[] = {"BeforeOwnProcessEnds", "EndOwnProcess"};
+    // The session's end takes the shell and its icons too: no word to the shell first.
+    const std::string ends[] = {"EndOwnProcess"};
     const auto end = TRunOutcome::SessionEnds;
     const TRequests requests[] = {
-        {csShutdown, kWin8On, "8+", {kPrivOn, "ExitWindowsEx 0x400005 reason 0x0", kPrivOff, ends[0], ends[1]}, end},
-        {csShutdown, kWinXPTo7, "XP-7", {kPrivOn, "ExitWindowsEx 0x5 reason 0x0", kPrivOff, ends[0], ends[1]}, end},
-        {csShutdown, kWin2000, "2000", {"ExitWindowsEx 0x5 reason 0x20", ends[0], ends[1]}, end},
-        {csReboot, kWin8On, "8+", {kPrivOn, "ExitWindowsEx 0x6 reason 0x0", kPrivOff, ends[0], ends[1]}, end},
-        {csReboot, kWinXPTo7, "XP-7", {kPrivOn, "ExitWindowsEx 0x6 reason 0x0", kPrivOff, ends[0], ends[1]}, end},
-        {csReboot, kWin2000, "2000", {"ExitWindowsEx 0x6 reason 0x20", ends[0], ends[1]}, end},
-        {csLoginoff, kWin8On, "8+", {kPrivOn, "ExitWindowsEx 0x4 reason 0x0", kPrivOff, ends[0], ends[1]}, end},
-        {csLoginoff, kWinXPTo7, "XP-7", {kPrivOn, "ExitWindowsEx 0x4 reason 0x0", kPrivOff, ends[0], ends[1]}, end},
-        {csLoginoff, kWin2000, "2000", {"ExitWindowsEx 0x4 reason 0x20", ends[0], ends[1]}, end},
-        {csPoweroff, kWin8On, "8+", {kPrivOn, "ExitWindowsEx 0xD reason 0x0", kPrivOff, ends[0], ends[1]}, end},
-        {csPoweroff, kWinXPTo7, "XP-7", {kPrivOn, "ExitWindowsEx 0xD reason 0x0", kPrivOff, ends[0], ends[1]}, end},
-        {csPoweroff, kWin2000, "2000", {"ExitWindowsEx 0xD reason 0x20", ends[0], ends[1]}, end},
+        {csShutdown, kWin8On, "8+", {kPrivOn, "ExitWindowsEx 0x400005 reason 0x0", kPrivOff, ends[0]}, end},
+        {csShutdown, kWinXPTo7, "XP-7", {kPrivOn, "ExitWindowsEx 0x5 reason 0x0", kPrivOff, ends[0]}, end},
+        {csShutdown, kWin2000, "2000", {"ExitWindowsEx 0x5 reason 0x20", ends[0]}, end},
+        {csReboot, kWin8On, "8+", {kPrivOn, "ExitWindowsEx 0x6 reason 0x0", kPrivOff, ends[0]}, end},
+        {csReboot, kWinXPTo7, "XP-7", {kPrivOn, "ExitWindowsEx 0x6 reason 0x0", kPrivOff, ends[0]}, end},
+        {csReboot, kWin2000, "2000", {"ExitWindowsEx 0x6 reason 0x20", ends[0]}, end},
+        {csLoginoff, kWin8On, "8+", {kPrivOn, "ExitWindowsEx 0x4 reason 0x0", kPrivOff, ends[0]}, end},
+        {csLoginoff, kWinXPTo7, "XP-7", {kPrivOn, "ExitWindowsEx 0x4 reason 0x0", kPrivOff, ends[0]}, end},
+        {csLoginoff, kWin2000, "2000", {"ExitWindowsEx 0x4 reason 0x20", ends[0]}, end},
+        {csPoweroff, kWin8On, "8+", {kPrivOn, "ExitWindowsEx 0xD reason 0x0", kPrivOff, ends[0]}, end},
+        {csPoweroff, kWinXPTo7, "XP-7", {kPrivOn, "ExitWindowsEx 0xD reason 0x0", kPrivOff, ends[0]}, end},
+        {csPoweroff, kWin2000, "2000", {"ExitWindowsEx 0xD reason 0x20", ends[0]}, end},
         // The privilege is left on after a suspend; the process goes on after it.
         {csHibernation, kWin8On, "8+", {kPrivOn, dropAwake, hibernate}, TRunOutcome::Resumed},
         {csHibernation, kWinXPTo7, "XP-7", {kPrivOn, dropAwake, hibernate}, TRunOutcome::Resumed},

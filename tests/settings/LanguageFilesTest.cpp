@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <iterator>
 
 #include "engine/StatusLine.h"
+#include "reminder/NoticeText.h"
 #include "settings/Language.h"
 #include "system/TextUtil.h"
 #include "tests/settings/LanguageTestFiles.h"
@@ -43,7 +48,86 @@ TEST(LanguageFiles, EnglishCarriesEveryKeyTheProgramReads) {
     }
 }
 
-TEST(LanguageFiles, EnglishWordingIsTheBuiltInEnglish) {
+// Every key the program reads: the list of LangKeys.h, and every lookup the
+// sources write out as a section and a key, found by reading them (a lookup
+// added without its key in the list is found all the same).
+std::set<std::pair<std::wstring, std::wstring>> KeysTheProgramReads() {
+    std::set<std::pair<std::wstring, std::wstring>> keys;
+    for (const auto& k : AllLanguageKeys())
+        if (!k.Optional) keys.insert({k.Section, k.Key});
+#ifndef _WIN32
+    namespace fs = std::filesystem;
+    const std::regex lookup(
+        R"re(L"(Translation|Message|GUI|AutoShutDown|ShowFuture|Showfuture|feedback)"\s*,\s*L"([^"\\]+)")re");
+    const fs::path root(DORMERO_SOURCE_DIR);
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const fs::path rel = fs::relative(entry.path(), root);
+        const std::string top = rel.begin()->string();
+        if (top == "tests" || top == "build" || top[0] == '.') continue;
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string source = text.str();
+        for (auto m = std::sregex_iterator(source.begin(), source.end(), lookup); m != std::sregex_iterator(); ++m)
+            keys.insert({Utf8ToWide((*m)[1].str()), Utf8ToWide((*m)[2].str())});
+    }
+#endif
+    return keys;
+}
+
+TEST(LanguageFiles, EveryShippedFileCarriesEveryKeyTheProgramReads) {
+    const auto keys = KeysTheProgramReads();
+#ifndef _WIN32
+    // The reading of the sources finds the lookups written out, the refusal of a power request among them.
+    EXPECT_TRUE(keys.count({L"Message", L"ActionRefused"}));
+    EXPECT_TRUE(keys.count({L"AutoShutDown", L"PswNotSet"}));
+#endif
+    for (const auto& name : kShipped) {
+        TShippedFile f = ReadShippedFile(name);
+        for (const auto& [section, key] : keys)
+            EXPECT_FALSE(f.Table.Read(section, key).value_or(L"").empty()) << name << L": " << section << L"/" << key;
+    }
+}
+
+// The shipped English corrects the spelling of some built-in texts; the program's
+// defaults keep theirs (other files may match them), the file says it right.
+const std::map<std::wstring, std::wstring> kCorrectedEnglish = {
+    {L"Translation/pmCheckNew", L"Check for new versions"},
+    {L"Translation/pmDarkmode", L"Dark mode"},
+    {L"Translation/pmAbout", L"About..."},
+    {L"Translation/pmReStart", L"Restart computer now"},
+    {L"Translation/pmShutdown", L"Shut down computer now"},
+    {L"Translation/frmInputPsw.lblhint.Caption", L"Your task is password protected and requires a password to cancel."},
+    {L"Translation/FrmASAbout.lblthank.caption", L"Thanks to the following for their contributions"},
+    {L"Message/CancelTaskPsw", L"Your task is password protected and requires a password to cancel."},
+    {L"Message/hours", L"hour(s)"},
+    {L"Message/TranslateTo", L"Translate to..."},
+    {L"Message/HibernateDisabled",
+     L"Hibernation is disabled, so Dormero was unable to set up this task. Do you want to enable hibernation?"},
+    {L"Message/NewVer", L"A new version is available. Do you want to upgrade now?"},
+    {L"Message/NoNewVer", L"No update was found."},
+    {L"Message/NoNews", L"You have no unread messages."},
+    {L"AutoShutDown/loginoff", L"log off"},
+    {L"AutoShutDown/poweroff", L"shut down and power off"},
+    {L"AutoShutDown/reboot", L"restart"},
+    {L"AutoShutDown/Sleep", L"sleep"},
+    {L"AutoShutDown/LockScreen", L"lock and turn off the screen"},
+    {L"AutoShutDown/TaskRun", L"The task has started."},
+    {L"AutoShutDown/CancelTask", L"Are you sure you want to cancel the current task?"},
+    {L"AutoShutDown/ReStartNow", L"Are you sure you want to restart now?"},
+    {L"AutoShutDown/ShutdownNow", L"Are you sure you want to shut down now?"},
+    {L"AutoShutDown/ErrorDate", L"The date is earlier than the current date."},
+    {L"AutoShutDown/ErrorTime", L"The time is earlier than the current time."},
+    {L"AutoShutDown/CannotCrTask", L"Cannot create the scheduled task."},
+    {L"ShowFuture/showinfo",
+     L"The program will run in the background; you can double-click its icon on the taskbar to restore it."},
+    {L"ShowFuture/btnok", L"OK"},
+    {L"feedback/emptyinput", L"Please fill in at least one of the fields before submitting."},
+};
+
+TEST(LanguageFiles, EnglishWordingIsTheBuiltInEnglishSpelledRight) {
     // Keys read with two defaults (the action words, "ButtonOk"/"ButtonOK") take one of them.
     std::map<std::wstring, std::set<std::wstring>> defaults;
     for (const auto& k : AllLanguageKeys())
@@ -52,14 +136,38 @@ TEST(LanguageFiles, EnglishWordingIsTheBuiltInEnglish) {
     defaults[Id(L"AutoShutDown", L"reboot")].insert(L"reboot");
     // The built-in tray hint pads the numbers ("%2d"); the file names them instead.
     defaults[Id(L"AutoShutDown", L"Hintfromnow")].insert(L"Your PC will %s after %1:d hour(s) and %2:d minute(s).");
+    std::map<std::wstring, std::wstring> corrected;
+    for (const auto& [id, text] : kCorrectedEnglish) corrected[LowerCase(id)] = text;
 
     TShippedFile english = ReadShippedFile(L"English");
     for (const auto& s : english.Table.Sections())
         for (const auto& key : english.Table.Keys(s)) {
+            const std::wstring value = *english.Table.Read(s, key);
+            if (auto fix = corrected.find(Id(s, key)); fix != corrected.end()) {
+                EXPECT_EQ(value, fix->second) << s << L"/" << key;
+                continue;
+            }
             auto it = defaults.find(Id(s, key));
             if (it == defaults.end()) continue;  // a text without a built-in default
-            EXPECT_TRUE(it->second.count(*english.Table.Read(s, key))) << s << L"/" << key;
+            EXPECT_TRUE(it->second.count(value)) << s << L"/" << key;
         }
+    for (const auto& [id, text] : corrected) {
+        size_t slash = id.find(L'/');
+        EXPECT_TRUE(english.Table.Read(id.substr(0, slash), id.substr(slash + 1))) << id << L": a correction of nothing";
+    }
+
+    // Words users reported misspelt, and the reminder's "1 hours".
+    for (const auto& s : english.Table.Sections())
+        for (const auto& key : english.Table.Keys(s))
+            for (const wchar_t* wrong : {L"passowrd", L"You task", L"Are your", L"Shudown", L"programe", L" ot ",
+                                         L"controbutions", L"login off", L"upgrade it", L"task.Do"})
+                EXPECT_EQ(english.Table.Read(s, key)->find(wrong), std::wstring::npos) << s << L"/" << key;
+    TLanguageTable table = english.Table;
+    TLangLookup fromFile = [&](const std::wstring& s, const std::wstring& k, const std::wstring& d) {
+        return table.Read(s, k).value_or(d);
+    };
+    for (const auto& choice : DelayChoices(fromFile))
+        EXPECT_EQ(choice.Caption.find(L"1 hours"), std::wstring::npos) << choice.Caption;
 }
 
 TEST(LanguageFiles, TranslationsCarryTheSameKeysAndPlaceholders) {

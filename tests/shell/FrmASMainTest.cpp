@@ -8,6 +8,7 @@
 
 #include "settings/PasswordStore.h"
 #include "shell/FrmASMain.h"
+#include "system/TextUtil.h"
 #include "tests/QorUI/QorScriptedHost.h"
 #include "tests/fakes/FakePowerOps.h"
 #include "tests/fakes/FakeTrayShell.h"
@@ -787,4 +788,92 @@ TEST_F(MainWindow, LanguageChosenInTheMenuSwitchesAfterTheMenuAndMarksOnlyItself
     EXPECT_FALSE(langs->GetItem(0)->Checked());
     EXPECT_TRUE(langs->GetItem(1)->Checked());
     EXPECT_FALSE(langs->GetItem(2)->Checked());
+}
+
+// The key shown beside "Help Online" does what the item does, from wherever the
+// window's focus is (the system sends WM_HELP up to the window).
+TEST_F(MainWindow, F1OpensTheHelpLikeItsMenuItem) {
+    auto form = Create();
+    TQorMenuItem* help = form->pmsys->Get(0);
+    ASSERT_EQ(help->ShortCut, L"F1");
+    form->pmsys->Popup(0, 0);
+    form->pmsys->ChooseItem(*help);
+    ASSERT_EQ(openedPages.size(), 1u);
+
+    form->Perform(WM_HELP_);
+    EXPECT_EQ(openedPages, (std::vector<std::wstring>{openedPages[0], openedPages[0]}));
+}
+
+// Minutes typed beyond 59 in a countdown or an idle period carry into the hours
+// when the box is left; the length the task is armed with stays the one typed.
+TEST_F(MainWindow, MinutesBeyondTheHourCarryIntoTheHours) {
+    auto form = Create();
+    struct Case {
+        TQorCheckBox* kind;
+        TQorUpDown *hours, *minutes;
+    } cases[] = {{form->ckfromnow, form->edtfrmh, form->edtfrmm}, {form->ckIdle, form->edtidleh, form->edtidlem}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(WideToUtf8(c.kind->Name()));
+        c.kind->Click();
+        c.hours->SetPosition(0);
+        ASSERT_TRUE(c.minutes->UserEditText(L"99"));
+        c.minutes->DoExit();
+        host.ProcessMessages();
+        EXPECT_EQ(c.hours->Text(), L"1");
+        EXPECT_EQ(c.minutes->Text(), L"39");
+        host.ProcessMessages();
+        EXPECT_EQ(form->LastError(), L"");
+        EXPECT_EQ(form->TaskInfo().AfterTime, 99 * 60);
+
+        ASSERT_TRUE(c.hours->UserEditText(L"99"));
+        c.hours->DoExit();
+        EXPECT_EQ(c.hours->Text(), L"24") << "the hours stay within their box";
+        EXPECT_EQ(c.minutes->Text(), L"39");
+    }
+}
+
+// The envelope stands for the maker's messages, the speech bubble for the support conversation.
+TEST_F(MainWindow, TitleAreaButtonsShowThePictureOfWhatTheyOpen) {
+    auto form = Create();
+    auto picture = [&](const TQorButton* b) { return form->SkinManager->Skins.GetItem(b->SkinSet().Btn)->Name(); };
+    EXPECT_EQ(picture(form->btnNews), L"message");
+    EXPECT_EQ(picture(form->btnsupports), L"support");
+}
+
+// Where the session goes on, the icon goes with one call to the shell, which
+// answers only when it is done; where the session ends (shut down, restart, log
+// off) the shell goes too and the program ends without waiting for it.
+TEST_F(MainWindow, TheIconCostsTheEndOneShellCallOrNone) {
+    struct Case {
+        const char* name;
+        TQorCheckBox* TFrmASMain::*action;
+        std::vector<std::string> steps;
+    } cases[] = {
+        {"a one-time shut down", &TFrmASMain::RbShutdown, {}},
+        {"a one-time restart", &TFrmASMain::Rbreboot, {}},
+        {"a one-time hibernation, after the wake", &TFrmASMain::rbHibernation, {"delete"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.clear();
+        settings.Files.Files.clear();
+        auto log = std::make_shared<TFakeTrayLog>();
+        TOrvaTrayIcon icon(std::make_unique<TFakeTrayShell>(log));
+        tray = &icon;
+        auto form = Create();
+        ((*form).*c.action)->Click();
+        form->ckfromnow->Click();
+        form->edtfrmh->SetCaption(L"0");
+        form->edtfrmm->SetCaption(L"1");
+        form->ckremind->SetChecked(false);
+        host.ProcessMessages();
+        form->btnstartClick();
+        ASSERT_TRUE(icon.Visible());
+        log->Steps.clear();
+        host.Advance(60 * 1000);
+        ASSERT_EQ(Count("EndOwnProcess"), 1);
+        EXPECT_EQ(log->Steps, c.steps);
+        form.reset();
+        tray = nullptr;
+    }
 }

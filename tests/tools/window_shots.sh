@@ -39,7 +39,7 @@ for theme in light dark; do
   prepare "${base}ShowFuture=1\r\nTimeCase=2\r\n"
   start; shot "main-$theme"
   probe click "Start Task"; shot "tip-$theme"
-  probe click "Ok"
+  probe click "OK"
   sleep 1; probe show; shot "main-armed-$theme"
   stop
 

@@ -88,10 +88,9 @@ TEST_F(TrayIcon, VisibleTwiceAddsOnceAndHidingDeletesOnce) {
     Log->Calls.clear();
     Icon->SetVisible(false);
     Icon->SetVisible(false);
-    // The default icon is renewed (a modify of the shown icon) before the delete.
-    ASSERT_FALSE(Calls().empty());
-    EXPECT_EQ(Calls().back().Message, nmDelete);
-    EXPECT_EQ(std::count_if(Calls().begin(), Calls().end(), [](auto& c) { return c.Message == nmDelete; }), 1);
+    // One call to the shell, the delete: nothing is changed first on an icon that goes.
+    ASSERT_EQ(Calls().size(), 1u);
+    EXPECT_EQ(Calls()[0].Message, nmDelete);
     EXPECT_FALSE(Icon->Visible());
 }
 
@@ -105,7 +104,7 @@ TEST_F(TrayIcon, ShownStateFollowsTheShellsAnswer) {
     EXPECT_EQ(Calls()[1].Message, nmAdd);
 
     Log->Calls.clear();
-    Shell->Results = {true, false};  // the renewing modify, then the delete
+    Shell->Results = {false};  // the delete
     Icon->SetVisible(false);
     EXPECT_TRUE(Icon->Visible());
     EXPECT_EQ(LastCall().Message, nmDelete);
@@ -224,18 +223,38 @@ TEST_F(TrayIcon, OnlyShowBalloonHintShowsABalloon) {
     EXPECT_EQ(LastCall().Data.uTimeout, 5000u);
 }
 
-TEST_F(TrayIcon, BalloonFlagIsClearedWhenTheBalloonCloses) {
-    for (uint32_t closing : {kNinBalloonHide, kNinBalloonTimeout, kNinBalloonUserClick}) {
+// The shell may never report the balloon's end (a cancelled task, a shell that
+// keeps quiet): once handed over, the balloon is not shown again by the next
+// tip change, which every pointer move over the icon makes.
+TEST_F(TrayIcon, BalloonIsShownOnceWhateverTheShellReportsAfterwards) {
+    for (uint32_t closing : {0u, kNinBalloonHide, kNinBalloonTimeout, kNinBalloonUserClick}) {
         ShowIcon();
         Icon->ShowBalloonHint();
-        ASSERT_NE(Icon->Data().uFlags & kNifInfo, 0u);
-        Callback(closing);
+        ASSERT_EQ(Calls().size(), 1u);
+        EXPECT_NE(LastCall().Data.uFlags & kNifInfo, 0u) << "the balloon goes to the shell";
+        if (closing) Callback(closing);
         EXPECT_EQ(Icon->Data().uFlags & kNifInfo, 0u) << std::hex << closing;
-        // A later tip change must not show the balloon again.
         Icon->SetHint(L"hint " + std::to_wstring(closing));
-        EXPECT_EQ(LastCall().Data.uFlags & kNifInfo, 0u) << std::hex << closing;
+        Icon->SetIcon(FakeIcon(0x2222 + closing));
+        ASSERT_EQ(Calls().size(), 3u);
+        for (size_t i = 1; i < Calls().size(); ++i)
+            EXPECT_EQ(Calls()[i].Data.uFlags & kNifInfo, 0u) << std::hex << closing << " call " << i;
         Icon->SetVisible(false);
     }
+}
+
+// This program runs elevated and the shell does not: its callbacks and its
+// broadcast after a restart, and no other message, pass the filter, for the
+// hidden window alone and once it exists.
+TEST_F(TrayIcon, OnlyTheShellsMessagesPassTheFilterOfTheHiddenWindow) {
+    Icon->SetHint(L"armed");
+    EXPECT_TRUE(Log->Allowed.empty());
+    Icon->SetVisible(true);
+    EXPECT_EQ(Log->Allowed, (std::vector<uint32_t>{TFakeTrayShell::kTaskbarCreated, kTrayCallbackMessage}));
+    Icon->SetVisible(false);
+    Icon->SetVisible(true);
+    Icon->TrayWndProc(TFakeTrayShell::kTaskbarCreated, 0, 0);
+    EXPECT_EQ(Log->Allowed.size(), 2u) << "one window, filtered once";
 }
 
 // Plays callbacks and writes down the events in the order they are raised.

@@ -29,6 +29,7 @@ public:
     uintptr_t CreateHiddenWindow(ITrayWindowTarget& target) override { return FReal->CreateHiddenWindow(target); }
     void DestroyHiddenWindow() override { FReal->DestroyHiddenWindow(); }
     uint32_t TaskbarCreatedMessage() override { return FReal->TaskbarCreatedMessage(); }
+    void AllowMessageFromShell(uint32_t message) override { FReal->AllowMessageFromShell(message); }
     bool NotifyIcon(TNotifyMessage message, const TNotifyIconData& data) override {
         bool result = FReal->NotifyIcon(message, data);
         FCalls.push_back({message, result});
@@ -241,6 +242,33 @@ TEST_F(TrayIconWine, AnimationTimerStepsTheFrames) {
     EXPECT_EQ(Icon->Data().hIcon, (*frames)[Icon->IconIndex()]->Handle());
     Icon->SetAnimate(false);
     EXPECT_EQ(Icon->Icon(), (*frames)[Icon->IconIndex()]);
+}
+
+struct TFilterCall {
+    HWND Window;
+    UINT Message;
+    DWORD Action;
+    bool operator==(const TFilterCall&) const = default;
+};
+std::vector<TFilterCall> gFilterCalls;
+BOOL WINAPI RecordFilterCall(HWND window, UINT message, DWORD action, PCHANGEFILTERSTRUCT) {
+    gFilterCalls.push_back({window, message, action});
+    return TRUE;
+}
+
+// Wine has no integrity levels, so what the filter lets through cannot be seen
+// here; what the shell asks of it can, with a recorder in the system function's place.
+TEST(TrayIconFilterWine, TheShellsMessagesPassTheFilterOfTheHiddenWindowAlone) {
+    EXPECT_NE(GetProcAddress(GetModuleHandleW(L"user32.dll"), "ChangeWindowMessageFilterEx"), nullptr)
+        << "the function the shell binds when none is given";
+    gFilterCalls.clear();
+    TOrvaTrayIcon icon(CreateTrayShell(&RecordFilterCall));
+    EXPECT_TRUE(gFilterCalls.empty());
+    icon.SetVisible(true);
+    HWND window = reinterpret_cast<HWND>(icon.Data().hWnd);
+    ASSERT_TRUE(IsWindow(window));
+    EXPECT_EQ(gFilterCalls, (std::vector<TFilterCall>{{window, RegisterWindowMessageW(L"TaskbarCreated"), MSGFLT_ALLOW},
+                                                      {window, WM_USER + 1, MSGFLT_ALLOW}}));
 }
 
 // Not a test: shows the icon with Dormero's own picture for a while, so that a
