@@ -50,13 +50,16 @@ bool StartWorker(const std::shared_ptr<IWorkerStarter>& starter, std::function<v
 
 #include <atomic>
 
+#include "online/HandOverQueue.h"
+
 // Threads of the system, with the idle priority where asked.
 std::shared_ptr<IWorkerStarter> SystemWorkers();
 
 // The HTTP routines of this program as the seam.
 std::shared_ptr<IOnlineHttp> SystemOnlineHttp();
 
-// The hand-over through a message-only window made on the calling (UI) thread.
+// The hand-over through a message-only window made on the calling (UI) thread,
+// whose message only wakes the UI thread to run what the workers queued.
 // Close() (or the last owner going) destroys the window: calls that come after
 // it do not run.
 class TWindowHandOver : public IUiHandOver {
@@ -72,5 +75,6 @@ private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     std::atomic<HWND> FWnd{nullptr};
     DWORD FUiThread = 0;
+    std::shared_ptr<THandOverQueue> FQueue = std::make_shared<THandOverQueue>();
 };
 #endif
