@@ -278,6 +278,7 @@ private:
     TQorColorManager FColors;
     TQorSkinManager FSkins;
     TQorCaptionHintManager FCaptions;
+    TPasswordThrottle FPswThrottle;  // wrong answers of every prompt of this run
     std::vector<TTextRun> FStatusRuns;
     bool FInit = true;
     TMomentsDealtWith FDealt;  // since the task was armed
