@@ -7,6 +7,7 @@
 #include "online/IEEmulation.h"
 #include "settings/TextCodec.h"
 #include "system/LateBound_win.h"
+#include "system/NewFile.h"
 #include "system/OsFacts.h"
 #include "system/TextUtil.h"
 #include "system/WinHandles.h"
@@ -137,11 +138,9 @@ std::wstring TWinSupportOs::CaptureToTempPng() {
     if (FCatch->ShowModal() != 1) return {};
     wchar_t folder[MAX_PATH + 1] = {};
     if (!GetTempPathW(MAX_PATH + 1, folder)) return {};
-    wchar_t name[MAX_PATH + 1] = {};
-    if (!GetTempFileNameW(folder, L"orva", 0, name)) return {};
-    const std::wstring path = std::wstring(name) + L".png";
-    if (!SavePictureAsPng(FCatch->NewPng(), path)) return {};
-    return path;
+    const std::string png = EncodePictureAsPng(FCatch->NewPng());
+    if (png.empty()) return {};
+    return WriteNewFile(folder, L"orva", L".png", png, FreshFileNumber());
 }
 
 void TWinSupportOs::PostToWindow(TQorForm&, unsigned msg, uintptr_t wParam, intptr_t lParam) {

@@ -114,7 +114,17 @@ public:
         AskedFolders.push_back(folder);
         return Exists;
     }
-    void WriteAnsiText(const std::wstring& path, const std::wstring& text) override { Written.push_back({path, text}); }
+    // Every name is taken (files or links planted under them): nothing is written.
+    bool EveryNameTaken = false;
+    int Tries = 0;
+    std::vector<std::wstring> Removed;
+    bool WriteNewAnsiText(const std::wstring& path, const std::wstring& text) override {
+        ++Tries;
+        if (EveryNameTaken) return false;
+        Written.push_back({path, text});
+        return true;
+    }
+    void RemoveCopy(const std::wstring& path) override { Removed.push_back(path); }
 };
 
 class TFakeOnlineHost : public IOnlineHost {

@@ -376,7 +376,9 @@ TEST_F(CatchWine, ADragFromBottomRightToTopLeftSavesThoseScreenPixels) {
 
     TTempFolder folder;
     const std::wstring file = folder.Path() + L"\\capture.png";
-    ASSERT_TRUE(SavePictureAsPng(png, file));
+    const std::string bytes = EncodePictureAsPng(png);
+    ASSERT_FALSE(bytes.empty());
+    WriteBytes(file, bytes);
     TCatchPicture read = ReadPng(file);
     ASSERT_EQ(read.Width, png.Width);
     ASSERT_EQ(read.Height, png.Height);
