@@ -10,11 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "online/HttpLimits.h"
+
+// Each request within the limits of the answer it asks for; an answer beyond
+// them comes back empty.
 class IOnlineHttp {
 public:
     virtual ~IOnlineHttp() = default;
-    virtual std::wstring GetText(const std::wstring& url) = 0;
-    virtual std::wstring PostText(const std::wstring& url, const std::vector<std::wstring>& fields) = 0;
+    virtual std::wstring GetText(const std::wstring& url, const THttpLimits& limits) = 0;
+    virtual std::wstring PostText(const std::wstring& url, const std::vector<std::wstring>& fields,
+                                  const THttpLimits& limits) = 0;
 };
 
 // Runs calls of a worker thread on the UI thread. Both calls block the worker

@@ -95,7 +95,7 @@ void TCheckUpdate::Execute() {
 }
 
 void TCheckUpdate::DoCheck() {
-    FInfoData = FSeams.Http->GetText(FCheckURL);
+    FInfoData = FSeams.Http->GetText(FCheckURL, kUpdateAnswerLimits);
     if (FInfoData.empty()) return;
     if (ReadUpdateAnswer(FInfoData, FFields) != TUpdateRead::urComplete) return;
     if (!FSeams.Files) return;

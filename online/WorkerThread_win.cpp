@@ -23,9 +23,12 @@ DWORD WINAPI WorkerMain(void* parameter) {
 
 class TSystemOnlineHttp : public IOnlineHttp {
 public:
-    std::wstring GetText(const std::wstring& url) override { return HttpGetText(url); }
-    std::wstring PostText(const std::wstring& url, const std::vector<std::wstring>& fields) override {
-        return HttpPostText(url, fields);
+    std::wstring GetText(const std::wstring& url, const THttpLimits& limits) override {
+        return HttpGetText(url, limits);
+    }
+    std::wstring PostText(const std::wstring& url, const std::vector<std::wstring>& fields,
+                          const THttpLimits& limits) override {
+        return HttpPostText(url, fields, limits);
     }
 };
 

@@ -28,13 +28,16 @@ std::wstring DialogFilter(const std::wstring& filter) {
 std::wstring SupportGetText(const std::wstring& url) {
     // Always asked afresh: a cached answer would hide new replies.
     std::string bytes;
-    if (!WinInetGetBytes(url, INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, bytes)) return {};
+    if (!WinInetGetBytes(url, INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, bytes, kSupportAnswerLimits))
+        return {};
     return TAnsiCodePageConverter().Decode(UpToFirstZero(bytes));
 }
 
 bool TWinFeedbackPoster::Post(const std::wstring& url, const std::vector<std::wstring>& fields) {
     const std::wstring target = IsWin7OrLater() ? url : DowngradeHttps(url);
-    THttpResponse r = HttpExchange(L"POST", target, EncodeFormFields(fields), THttpOptions{});
+    THttpOptions options;
+    options.Limits = kFeedbackAnswerLimits;
+    THttpResponse r = HttpExchange(L"POST", target, EncodeFormFields(fields), options);
     return r.Ok && r.Status >= 200 && r.Status < 300;
 }
 
@@ -46,6 +49,7 @@ bool TWinUploadHttp::PostMultipart(const std::wstring& url, const std::string& c
     options.AcceptCharsetUtf8 = false;
     options.ContentType = Utf8ToWide(contentType);
     options.IgnoreUnknownCA = IgnoreUnknownCA;
+    options.Limits = kUploadAnswerLimits;
     THttpResponse r = HttpExchange(L"POST", url, body, options);
     answer.clear();
     if (!r.Ok || r.Status < 200 || r.Status >= 300) return false;

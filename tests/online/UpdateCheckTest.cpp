@@ -123,6 +123,7 @@ TFinished RunCheck(const std::wstring& answer, std::shared_ptr<TFakeUpdateFiles>
     EXPECT_TRUE(begun);
     EXPECT_TRUE(ui->RunNext());  // OnFinish
     EXPECT_EQ(http->Gets(), std::vector<std::wstring>{kUrl});
+    EXPECT_EQ(http->GetLimits(), std::vector<THttpLimits>{kUpdateAnswerLimits});
     return done;
 }
 
@@ -191,8 +192,8 @@ TEST(UpdateCheck, NoEventsRunOnceTheUiIsGone) {
     std::promise<void> requested;
     struct TSignallingHttp : TFakeHttp {
         std::promise<void>* Done;
-        std::wstring GetText(const std::wstring& url) override {
-            auto r = TFakeHttp::GetText(url);
+        std::wstring GetText(const std::wstring& url, const THttpLimits& limits) override {
+            auto r = TFakeHttp::GetText(url, limits);
             Done->set_value();
             return r;
         }

@@ -1,14 +1,20 @@
 // What other processes and hostile input can do to the program under Wine:
-// messages whose parameters pretend to be pointers, ...
+// messages whose parameters pretend to be pointers, files planted where the
+// elevated program writes, ...
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "online/OnlineSeams.h"
+#include "online/UpdateCheck.h"
+#include "settings/FileStore.h"
+#include "system/NewFile.h"
 #include "system/TextUtil.h"
 #include "tests/wine/WineTestSupport.h"
 
@@ -113,6 +119,69 @@ TEST_F(HostileProgram, MessagesThatPretendToCarryPointersChangeNothing) {
     EXPECT_NE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer), 0)
         << "the window still answers";
     EXPECT_EQ(app.WaitExit(0), static_cast<DWORD>(STILL_ACTIVE)) << "the program still runs";
+}
+
+std::string FileBytes(const std::wstring& path) {
+    std::ifstream in(WideToUtf8(path), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// A file planted under the name the program would write leaves it untouched:
+// the program takes the next free name (or none) instead of writing through it.
+TEST(HostileFiles, NewFilesPassOverAPlantedName) {
+    TTempFolder dir;
+    const std::wstring planted = dir.Path() + L"\\" + NumberedFileName(L"orva", 7, L".png");
+    WriteBytes(planted, "planted");
+    const std::wstring made = WriteNewFile(dir.Path(), L"orva", L".png", "ours", 7);
+    EXPECT_EQ(made, dir.Path() + L"\\" + NumberedFileName(L"orva", 8, L".png"));
+    EXPECT_EQ(FileBytes(planted), "planted");
+    EXPECT_EQ(FileBytes(made), "ours");
+    DeleteFileW(planted.c_str());
+    DeleteFileW(made.c_str());
+
+    // The update answer's copy: a name that is there is refused, never written through.
+    const std::wstring copy = dir.Path() + L"\\abcdefgh.ini";
+    WriteBytes(copy, "planted");
+    auto files = SystemUpdateFiles();
+    EXPECT_FALSE(files->WriteNewAnsiText(copy, L"answer"));
+    EXPECT_EQ(FileBytes(copy), "planted");
+    files->RemoveCopy(copy);
+    EXPECT_FALSE(Exists(copy));
+    EXPECT_TRUE(files->WriteNewAnsiText(copy, L"one\ntwo"));
+    EXPECT_EQ(FileBytes(copy), "one\r\ntwo\r\n");
+    DeleteFileW(copy.c_str());
+}
+
+TEST(HostileFiles, ASaveLeavesNoTemporaryFileAndALeftOneIsRemoved) {
+    TTempFolder dir;
+    const std::wstring config = dir.Path() + L"\\config.ini";
+    TWinFileStore store;
+    ASSERT_TRUE(store.ReplaceAll(config, "[Settings]\r\n"));
+    ASSERT_TRUE(store.ReplaceAll(config, "[Settings]\r\nLanguage=English\r\n"));
+    EXPECT_EQ(FileBytes(config), "[Settings]\r\nLanguage=English\r\n");
+    // What a kill between writing and replacing leaves, and names that are not ours.
+    const std::wstring left = dir.Path() + L"\\config.ini.~0badf00d.tmp";
+    const std::wstring others[] = {dir.Path() + L"\\config.ini.~notours.tmp", dir.Path() + L"\\other.ini.~0badf00d.tmp"};
+    WriteBytes(left, "half");
+    for (const auto& o : others) WriteBytes(o, "keep");
+    WIN32_FIND_DATAW found{};
+    int temps = 0;
+    HANDLE find = FindFirstFileW((dir.Path() + L"\\config.ini.~*").c_str(), &found);
+    for (BOOL more = find != INVALID_HANDLE_VALUE; more; more = FindNextFileW(find, &found)) ++temps;
+    if (find != INVALID_HANDLE_VALUE) FindClose(find);
+    EXPECT_EQ(temps, 2) << "only the planted ones: the saves left nothing";
+    store.RemoveLeftTemps(config);
+    EXPECT_FALSE(Exists(left));
+    for (const auto& o : others) {
+        EXPECT_TRUE(Exists(o)) << WideToUtf8(o);
+        DeleteFileW(o.c_str());
+    }
+    EXPECT_TRUE(Exists(config));
+    DeleteFileW(config.c_str());
 }
 
 }  // namespace
