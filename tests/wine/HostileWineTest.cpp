@@ -1,6 +1,6 @@
 // What other processes and hostile input can do to the program under Wine:
 // messages whose parameters pretend to be pointers, files planted where the
-// elevated program writes, ...
+// elevated program writes, a DLL planted beside the program, ...
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -129,6 +129,36 @@ std::string FileBytes(const std::wstring& path) {
 }
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// A version.dll beside the program (a portable copy in a folder the user can
+// write) is never loaded. The plain importer shows that this loader would take it.
+TEST_F(HostileProgram, ADllPlantedBesideTheProgramIsNotLoaded) {
+    const std::wstring planted = ExtractFolderPart(DormeroExePath()) + L"planted\\";
+    ASSERT_TRUE(CopyFileW((planted + L"version.dll").c_str(), (dir.Path() + L"\\version.dll").c_str(), FALSE));
+    const std::wstring mark = dir.Path() + L"\\planted-dll-loaded.txt";
+    const std::wstring victim = dir.Path() + L"\\planted_victim.exe";
+    ASSERT_TRUE(CopyFileW((planted + L"planted_victim.exe").c_str(), victim.c_str(), FALSE));
+    {
+        TStartedProcess plain;
+        ASSERT_TRUE(plain.Start(victim, L""));
+        plain.WaitExit(20000);
+    }
+    if (!Exists(mark)) GTEST_SKIP() << "this loader does not take a DLL from the program's folder";
+    ASSERT_TRUE(DeleteFileW(mark.c_str()));
+
+    TStartedProcess app;
+    ASSERT_TRUE(app.Start(exe, L""));
+    HWND main = WaitForMainWindow(30000, true);
+    ASSERT_NE(main, nullptr);
+    // The version is read at start; the about box reads it again.
+    Sleep(1000);
+    EXPECT_FALSE(Exists(mark)) << "the planted version.dll was loaded";
+    EXPECT_EQ(app.WaitExit(0), static_cast<DWORD>(STILL_ACTIVE));
+    app.Kill();
+    app.WaitExit(5000);
+    DeleteFileW((dir.Path() + L"\\version.dll").c_str());
+    DeleteFileW(victim.c_str());
+}
 
 // A file planted under the name the program would write leaves it untouched:
 // the program takes the next free name (or none) instead of writing through it.
