@@ -7,6 +7,7 @@
 #include "online/IEEmulation.h"
 #include "settings/TextCodec.h"
 #include "system/LateBound_win.h"
+#include "support/FrmSendPicture_win.h"
 #include "system/NewFile.h"
 #include "system/OsFacts.h"
 #include "system/TextUtil.h"
@@ -137,9 +138,17 @@ void TWinSupportOs::ProcessMessagesFor(unsigned ms) {
     }
 }
 
-std::wstring TWinSupportOs::CaptureToTempPng() {
+bool TWinSupportOs::CapturePicture() {
     if (!FCatch) FCatch = std::make_unique<TFrmCatch>();
-    if (FCatch->ShowModal() != 1) return {};
+    return FCatch->ShowModal() == 1;
+}
+
+bool TWinSupportOs::ConfirmPictureSend(TQorForm&) {
+    return FCatch && TFrmSendPicture::Ask(FSupportWindow, FCatch->NewPng());
+}
+
+std::wstring TWinSupportOs::SaveCapturedPicture() {
+    if (!FCatch) return {};
     wchar_t folder[MAX_PATH + 1] = {};
     if (!GetTempPathW(MAX_PATH + 1, folder)) return {};
     const std::string png = EncodePictureAsPng(FCatch->NewPng());
