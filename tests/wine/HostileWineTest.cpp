@@ -1,21 +1,28 @@
 // What other processes and hostile input can do to the program under Wine:
 // messages whose parameters pretend to be pointers, files planted where the
-// elevated program writes, a DLL planted beside the program, ...
+// elevated program writes, a DLL planted beside the program, web answers of
+// any size at any speed.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <psapi.h>
 
 #include <fstream>
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "online/HttpText.h"
+#include "online/News.h"
 #include "online/OnlineSeams.h"
 #include "online/UpdateCheck.h"
 #include "settings/FileStore.h"
 #include "system/NewFile.h"
 #include "system/TextUtil.h"
+#include "tests/wine/OnlineServerSupport.h"
 #include "tests/wine/WineTestSupport.h"
 
 namespace {
@@ -212,6 +219,100 @@ TEST(HostileFiles, ASaveLeavesNoTemporaryFileAndALeftOneIsRemoved) {
     }
     EXPECT_TRUE(Exists(config));
     DeleteFileW(config.c_str());
+}
+
+// While a worker fetches, another thread asks the window for an answer and
+// watches the process's committed memory.
+class TWatch {
+public:
+    explicit TWatch(HWND wnd) : FBase(Committed()), FThread([this, wnd] {
+        while (!FDone) {
+            DWORD_PTR answer = 0;
+            if (!SendMessageTimeoutW(wnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer)) ++FLate;
+            FPeak = std::max(FPeak.load(), Committed());
+            Sleep(50);
+        }
+    }) {}
+    ~TWatch() { Stop(); }
+    void Stop() {
+        FDone = true;
+        if (FThread.joinable()) FThread.join();
+    }
+    size_t GrowthBytes() const { return FPeak > FBase ? FPeak - FBase : 0; }
+    int Late() const { return FLate; }
+
+private:
+    static size_t Committed() {
+        PROCESS_MEMORY_COUNTERS counters{};
+        counters.cb = sizeof(counters);
+        return GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)) ? counters.PagefileUsage : 0;
+    }
+    size_t FBase;
+    std::atomic<size_t> FPeak{0};
+    std::atomic<int> FLate{0};
+    std::atomic<bool> FDone{false};
+    std::thread FThread;
+};
+
+constexpr size_t kMemoryBoundBytes = 64u * 1024 * 1024;
+
+class HostileWeb : public TLoopbackServerSuite {};
+
+// 200 MB of "[": the news fetch reads a little beyond its limit and stops; the
+// window answers throughout and the memory stays within the bound.
+TEST_F(HostileWeb, AHugeAnswerCostsNeitherMemoryNorTheWindow) {
+    HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    auto handOver = TWindowHandOver::Create();
+    bool done = false;
+    size_t found = 99;
+    TWatch watch(window);
+    ASSERT_TRUE(TGetNews::Create(0, At(L"/huge?mb=200"), L"", false, {SystemOnlineHttp(), handOver, SystemWorkers()},
+                                 [&](TGetNews* sender) {
+                                     found = sender->DoFinish(L"", 0).size();
+                                     done = true;
+                                 }));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return done; }, 60000));
+    watch.Stop();
+    EXPECT_EQ(found, 0u);
+    EXPECT_LT(watch.GrowthBytes(), kMemoryBoundBytes);
+    EXPECT_EQ(watch.Late(), 0) << "the window did not answer within a second";
+    // The same through WinINet and for every service's limits.
+    std::string bytes;
+    EXPECT_FALSE(WinInetGetBytes(At(L"/huge?mb=200"), 0, bytes, kSupportAnswerLimits));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(HttpGetText(At(L"/huge?mb=200"), kUpdateAnswerLimits), L"");
+    handOver->Close();
+    DestroyWindow(window);
+}
+
+// One byte a second restarts every receive time-out; the deadline still ends the exchange.
+TEST_F(HostileWeb, AnAnswerOfOneByteASecondEndsAtTheDeadline) {
+    THttpOptions options;
+    options.Limits = {kFeedbackAnswerLimits.MaxBodyBytes, 3000};
+    const ULONGLONG start = GetTickCount64();
+    THttpResponse r = HttpExchange(L"GET", At(L"/trickle?n=60"), {}, options);
+    const ULONGLONG took = GetTickCount64() - start;
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(r.Body.empty());
+    EXPECT_LT(took, 3000u + 3000u) << "the deadline, not the receive time-out of 30 s";
+    std::string bytes;
+    const ULONGLONG again = GetTickCount64();
+    EXPECT_FALSE(WinInetGetBytes(At(L"/trickle?n=60"), 0, bytes, {64 * 1024, 3000}));
+    EXPECT_LT(GetTickCount64() - again, 3000u + 3000u);
+}
+
+// A redirect to plain HTTP is not followed: its own (empty) answer comes back.
+TEST_F(HostileWeb, RedirectsToPlainHttpAreNotFollowed) {
+    for (const std::wstring to : {std::wstring(L"/hello"), At(L"/hello")}) {
+        const std::wstring url = At(L"/redirect-to-http?to=") + to;
+        EXPECT_EQ(HttpGetText(url, kNewsAnswerLimits), L"") << WideToUtf8(to);
+        EXPECT_EQ(WinInetGetText(url, kNewsAnswerLimits), L"") << WideToUtf8(to);
+        THttpResponse r = HttpExchange(L"GET", url, {}, THttpOptions{});
+        EXPECT_TRUE(r.Ok);
+        EXPECT_EQ(r.Status, 302u);
+    }
+    EXPECT_EQ(HttpGetText(At(L"/hello"), kNewsAnswerLimits), L"hello") << "a plain answer still arrives";
 }
 
 }  // namespace
