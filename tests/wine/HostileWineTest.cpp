@@ -6,9 +6,9 @@
 #include <windows.h>
 #include <psapi.h>
 
-#include <fstream>
 #include <algorithm>
 #include <atomic>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -41,8 +41,12 @@ std::vector<HWND> HandOverWindows(DWORD pid) {
 // thread handles it while this one pumps.
 LRESULT SendFromElsewhere(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT result = -1;
-    std::thread sender([&] { result = SendMessageW(wnd, msg, wParam, lParam); });
-    while (WaitForSingleObject(sender.native_handle(), 0) == WAIT_TIMEOUT) PumpMessagesFor(10);
+    std::atomic<bool> sent{false};
+    std::thread sender([&] {
+        result = SendMessageW(wnd, msg, wParam, lParam);
+        sent = true;
+    });
+    while (!sent) PumpMessagesFor(10);
     sender.join();
     return result;
 }
@@ -62,8 +66,12 @@ TEST(HostileMessages, TheHandOverRunsNoCallThatAMessageNames) {
     EXPECT_FALSE(called);
     // The hand-over still works for the program's own workers.
     bool ran = false;
-    std::thread worker([&] { EXPECT_TRUE(handOver->Synchronize([&] { ran = true; })); });
-    while (WaitForSingleObject(worker.native_handle(), 0) == WAIT_TIMEOUT) PumpMessagesFor(10);
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        EXPECT_TRUE(handOver->Synchronize([&] { ran = true; }));
+        finished = true;
+    });
+    while (!finished) PumpMessagesFor(10);
     worker.join();
     EXPECT_TRUE(ran);
 }
