@@ -312,7 +312,7 @@ TEST_F(HostileWeb, AnAnswerOfOneByteASecondEndsAtTheDeadline) {
 
 // A redirect to plain HTTP is not followed: its own (empty) answer comes back.
 TEST_F(HostileWeb, RedirectsToPlainHttpAreNotFollowed) {
-    for (const std::wstring to : {std::wstring(L"/hello"), At(L"/hello")}) {
+    for (const std::wstring& to : {std::wstring(L"/hello"), At(L"/hello")}) {
         const std::wstring url = At(L"/redirect-to-http?to=") + to;
         EXPECT_EQ(HttpGetText(url, kNewsAnswerLimits), L"") << WideToUtf8(to);
         EXPECT_EQ(WinInetGetText(url, kNewsAnswerLimits), L"") << WideToUtf8(to);
