@@ -106,9 +106,11 @@ THttpResponse Exchange(const wchar_t* verb, const std::wstring& url, const std::
     TWinHttpHandle request(Api().WinHttpOpenRequest(connection.get(), verb, path.c_str(), nullptr, WINHTTP_NO_REFERER,
                                               WINHTTP_DEFAULT_ACCEPT_TYPES, secure ? WINHTTP_FLAG_SECURE : 0));
     if (!request) return Failed();
-    // Redirects are the caller's to judge.
+    // Redirects are the caller's to judge; a client that cannot leave them alone is not used.
     DWORD noRedirects = WINHTTP_DISABLE_REDIRECTS;
-    if (!Api().WinHttpSetOption(request.get(), WINHTTP_OPTION_DISABLE_FEATURE, &noRedirects, sizeof(noRedirects)))
+    DWORD neverRedirect = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
+    if (!Api().WinHttpSetOption(request.get(), WINHTTP_OPTION_DISABLE_FEATURE, &noRedirects, sizeof(noRedirects)) &&
+        !Api().WinHttpSetOption(request.get(), WINHTTP_OPTION_REDIRECT_POLICY, &neverRedirect, sizeof(neverRedirect)))
         return Failed();
     // The wait for the answer's headers has an option of its own; it gets the same limit.
     DWORD responseMs = static_cast<DWORD>(within(options.ResponseTimeoutMs));
