@@ -40,7 +40,7 @@ TEST(FormatText, Table) {
         {L"%999999s", {std::wstring(L"a")}, nullptr},
         {L"%.999999d", {int64_t{1}}, nullptr},
         {L"%4001s", {std::wstring(L"a")}, nullptr},
-        {L"%3999s|", {std::wstring(L"a")}, nullptr},
+        {L"%4000s|", {std::wstring(L"a")}, nullptr},
     };
     for (const auto& c : cases) {
         auto got = FormatText(c.format, c.args);
@@ -55,7 +55,8 @@ TEST(FormatText, Table) {
 
 TEST(FormatText, TheWholeTextStaysWithinItsBound) {
     EXPECT_EQ(FormatText(L"%4000s", {std::wstring(L"a")}).value_or(L"").size(), kMaxFormattedChars);
-    EXPECT_EQ(FormatText(L"%3999s|", {std::wstring(L"a")}), std::nullopt);
+    EXPECT_EQ(FormatText(L"%3999s|", {std::wstring(L"a")}).value_or(L"").size(), kMaxFormattedChars);
+    EXPECT_EQ(FormatText(L"%4000s|", {std::wstring(L"a")}), std::nullopt);
     // Two hundred wide placeholders, each within the bound on its own.
     std::wstring many;
     Args args;
