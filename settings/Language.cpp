@@ -120,7 +120,10 @@ std::wstring TLanguagePack::GetLangText(std::wstring_view section, std::wstring_
 
 std::wstring TLanguagePack::FormatLangText(const TLangKey& k, const std::vector<TFormatArg>& args,
                                            std::wstring_view builtIn) {
-    if (auto text = FormatText(GetLangText(k), args)) return *text;
+    const std::wstring format = GetLangText(k);
+    // A text with an empty default that no file carries stays empty.
+    if (format.empty()) return L"";
+    if (auto text = FormatText(format, args)) return *text;
     return FormatText(builtIn, args).value_or(L"");
 }
 
