@@ -13,8 +13,12 @@ void RegisterWithScheduler2(bool on, const TSystemTaskContext& context, TSystemT
             ports.Scheduler2.RemoveTask(name, kRootFolder);
             return;
         }
-        // A task of that name counts as ours whatever program it starts.
-        if (ports.Scheduler2.TaskExists(name, kRootFolder, L"")) return;
+        // The task runs with the highest privileges: see LogonTaskPolicy.h.
+        const TLogonTaskPlan plan = PlanHighestLogonTask(
+            context.ProgramFolderWriters, ports.Scheduler2.TaskExists(name, kRootFolder, context.ProgramPath));
+        if (plan.RemoveExisting) ports.Scheduler2.RemoveTask(name, kRootFolder);
+        if (plan.TellWhyNot) ports.Messages.ShowTaskError(kCaptionInformation, kTextTaskNeedsInstall, L"");
+        if (!plan.Create) return;
         TNewTaskArgs args;
         args.Name = name;
         args.Description = L"Dormero Task.";

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "Public/LogonTaskPolicy.h"
 #include "Public/TaskScheduler.h"
 #include "system/DateTime.h"
 #include "engine/TaskModel.h"
@@ -25,6 +26,11 @@ struct TLangRef {
 };
 inline const TLangRef kCaptionInformation{L"Translation", L"Information", L"Information"};
 inline const TLangRef kTextCannotCrTask{L"AutoShutDown", L"CannotCrTask", L"Can not create schedule task."};
+inline const TLangRef kTextTaskNeedsInstall{
+    L"AutoShutDown", L"TaskNeedsInstall",
+    L"Dormero runs from a folder that users without administrator rights can change, so it does not start "
+    L"with administrator rights at logon: a daily, weekly or monthly task will not come back after a restart. "
+    L"To have it come back, install Dormero with its installer (into Program Files) and start it from there."};
 
 // How the registration tells the user it failed: the kit's message box with
 // the error icon and one OK button; the texts come from the language lookup.
@@ -40,6 +46,7 @@ std::wstring ComposeTaskErrorText(const std::wstring& translated, const std::wst
 struct TSystemTaskContext {
     bool UseTaskScheduler2 = false;  // IsWin10OrLater()
     std::wstring ProgramPath;        // full path of the running executable
+    TFolderWriters ProgramFolderWriters = TFolderWriters::fwUnknown;
     TDateTime Now = 0;               // local now: registration day and time
     TLogonTaskNames Names;
 };

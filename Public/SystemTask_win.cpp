@@ -8,6 +8,7 @@ void RegisterSystemTask(bool on, TSystemTaskMessages& messages, bool& autoRun, c
     TSystemTaskContext context;
     context.UseTaskScheduler2 = IsWin10OrLater();
     context.ProgramPath = ModuleFileName();
+    if (context.UseTaskScheduler2) context.ProgramFolderWriters = ProgramFolderWriters(context.ProgramPath);
     context.Now = LocalNow();
     context.Names = names;
     RegisterSystemTask(on, context, {SystemTaskScheduler2(), SystemTaskScheduler1(), messages}, autoRun);

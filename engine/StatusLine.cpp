@@ -105,7 +105,9 @@ std::vector<TTextRun> ComposeStatusLine(const TStatusLineInput& in, const TLangL
         default:
             return kept;
     }
-    return BuildStatusRuns(templ, values);
+    // A translation whose placeholders do not fit the values gets the English sentence, not a blank line.
+    std::vector<TTextRun> runs = BuildStatusRuns(templ, values);
+    return runs.empty() ? BuildStatusRuns(t.Default, values) : runs;
 }
 
 std::wstring TrayHint(const std::wstring& statusText, const std::wstring& actionCaption, const TShutDownTask& task,

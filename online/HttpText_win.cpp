@@ -1,6 +1,8 @@
 #include <windows.h>
 #include <winhttp.h>
 
+#include <algorithm>
+
 #include "online/HttpText.h"
 #include "system/LateBound_win.h"
 #include "system/OsFacts.h"
@@ -68,17 +70,15 @@ THttpResponse Failed() {
 
 }  // namespace
 
-THttpResponse HttpExchange(const wchar_t* verb, const std::wstring& url, const std::string& body,
-                           const THttpOptions& options) {
+namespace {
+
+THttpResponse Exchange(const wchar_t* verb, const std::wstring& url, const std::string& body,
+                       const THttpOptions& options, const TDeadline& deadline, std::wstring& location) {
     URL_COMPONENTS parts{};
     parts.dwStructSize = sizeof(parts);
     parts.dwHostNameLength = static_cast<DWORD>(-1);
     parts.dwUrlPathLength = static_cast<DWORD>(-1);
     parts.dwExtraInfoLength = static_cast<DWORD>(-1);
-    if (!Api().Ready) {
-        SetLastError(ERROR_PROC_NOT_FOUND);
-        return Failed();
-    }
     if (url.empty() || !Api().WinHttpCrackUrl(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts)) return Failed();
     if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) {
         SetLastError(ERROR_WINHTTP_UNRECOGNIZED_SCHEME);
@@ -94,17 +94,26 @@ THttpResponse HttpExchange(const wchar_t* verb, const std::wstring& url, const s
                                        WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
     if (!session) return Failed();
     if (!RestrictToModernTls(session.get())) return Failed();
-    const int connect = static_cast<int>(options.ConnectTimeoutMs);
-    const int response = static_cast<int>(options.ResponseTimeoutMs);
-    if (!Api().WinHttpSetTimeouts(session.get(), 0, connect, response, response)) return Failed();
+    // Every wait ends by the deadline at the latest: a server that answers a byte at a time
+    // restarts the receive time-out with each byte, never the deadline.
+    auto within = [&](DWORD ms) { return static_cast<int>(std::min<DWORD>(ms, deadline.LeftMs())); };
+    if (!Api().WinHttpSetTimeouts(session.get(), within(options.ConnectTimeoutMs), within(options.ConnectTimeoutMs),
+                                  within(options.ResponseTimeoutMs), within(options.ResponseTimeoutMs)))
+        return Failed();
 
     TWinHttpHandle connection(Api().WinHttpConnect(session.get(), host.c_str(), parts.nPort, 0));
     if (!connection) return Failed();
     TWinHttpHandle request(Api().WinHttpOpenRequest(connection.get(), verb, path.c_str(), nullptr, WINHTTP_NO_REFERER,
                                               WINHTTP_DEFAULT_ACCEPT_TYPES, secure ? WINHTTP_FLAG_SECURE : 0));
     if (!request) return Failed();
+    // Redirects are the caller's to judge; a client that cannot leave them alone is not used.
+    DWORD noRedirects = WINHTTP_DISABLE_REDIRECTS;
+    DWORD neverRedirect = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
+    if (!Api().WinHttpSetOption(request.get(), WINHTTP_OPTION_DISABLE_FEATURE, &noRedirects, sizeof(noRedirects)) &&
+        !Api().WinHttpSetOption(request.get(), WINHTTP_OPTION_REDIRECT_POLICY, &neverRedirect, sizeof(neverRedirect)))
+        return Failed();
     // The wait for the answer's headers has an option of its own; it gets the same limit.
-    DWORD responseMs = options.ResponseTimeoutMs;
+    DWORD responseMs = static_cast<DWORD>(within(options.ResponseTimeoutMs));
     Api().WinHttpSetOption(request.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseMs, sizeof(responseMs));
     if (secure && options.IgnoreUnknownCA) {
         DWORD flags = SECURITY_FLAG_IGNORE_UNKNOWN_CA;
@@ -131,20 +140,68 @@ THttpResponse HttpExchange(const wchar_t* verb, const std::wstring& url, const s
     Api().WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                         WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
     result.Status = status;
-    char buffer[8192];
-    for (;;) {
-        DWORD read = 0;
-        if (!Api().WinHttpReadData(request.get(), buffer, sizeof(buffer), &read)) return Failed();
-        if (read == 0) break;
-        result.Body.append(buffer, read);
+    location.clear();
+    if (status >= 300 && status < 400) {
+        wchar_t buffer[2048];
+        DWORD bytes = sizeof(buffer);
+        if (Api().WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_LOCATION, WINHTTP_HEADER_NAME_BY_INDEX, buffer,
+                                      &bytes, WINHTTP_NO_HEADER_INDEX))
+            location.assign(buffer, bytes / sizeof(wchar_t));
     }
-    result.Ok = true;
-    return result;
+    const TBodyChunkReader read = [&](char* buffer, size_t room, uint32_t waitMs, size_t& got) {
+        DWORD wait = waitMs;
+        Api().WinHttpSetOption(request.get(), WINHTTP_OPTION_RECEIVE_TIMEOUT, &wait, sizeof(wait));
+        DWORD n = 0;
+        if (!Api().WinHttpReadData(request.get(), buffer, static_cast<DWORD>(room), &n)) return false;
+        got = n;
+        return true;
+    };
+    switch (ReadBoundedBody(read, options.Limits.MaxBodyBytes, deadline, result.Body)) {
+        case TBodyRead::brComplete:
+            result.Ok = true;
+            return result;
+        case TBodyRead::brTooLarge:
+            SetLastError(ERROR_WINHTTP_HEADER_SIZE_OVERFLOW);
+            return Failed();
+        case TBodyRead::brTimedOut:
+            SetLastError(ERROR_WINHTTP_TIMEOUT);
+            return Failed();
+        case TBodyRead::brFailed:
+            break;
+    }
+    return Failed();
 }
 
-std::wstring HttpGetText(const std::wstring& url) {
-    if (!IsWin7OrLater()) return WinInetGetText(DowngradeHttps(url));
-    THttpResponse r = HttpExchange(L"GET", url, {}, THttpOptions{});
+constexpr int kMaxRedirects = 5;
+
+}  // namespace
+
+THttpResponse HttpExchange(const wchar_t* verb, const std::wstring& url, const std::string& body,
+                           const THttpOptions& options) {
+    if (!Api().Ready) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return Failed();
+    }
+    const TDeadline deadline(options.Limits.DeadlineMs, [] { return static_cast<uint64_t>(GetTickCount64()); });
+    std::wstring target = url, method = verb, location;
+    std::string content = body;
+    for (int hop = 0;; ++hop) {
+        THttpResponse r = Exchange(method.c_str(), target, content, options, deadline, location);
+        if (!r.Ok || location.empty() || hop == kMaxRedirects || !IsRedirectAllowed(target, location)) return r;
+        // 307 and 308 repeat the request as it was; the others ask for the new address.
+        if (r.Status != 307 && r.Status != 308) {
+            method = L"GET";
+            content.clear();
+        }
+        target = RedirectTarget(target, location);
+    }
+}
+
+std::wstring HttpGetText(const std::wstring& url, const THttpLimits& limits) {
+    if (!IsWin7OrLater()) return WinInetGetText(DowngradeHttps(url), limits);
+    THttpOptions options;
+    options.Limits = limits;
+    THttpResponse r = HttpExchange(L"GET", url, {}, options);
     if (!r.Ok) {
         DebugOut(L"%s %s", {url, ErrorText(r.Error)});
         return {};
@@ -152,9 +209,11 @@ std::wstring HttpGetText(const std::wstring& url) {
     return Utf8ToWide(r.Body);
 }
 
-std::wstring HttpPostText(const std::wstring& url, const std::vector<std::wstring>& fields) {
+std::wstring HttpPostText(const std::wstring& url, const std::vector<std::wstring>& fields, const THttpLimits& limits) {
     std::wstring target = IsWin7OrLater() ? url : DowngradeHttps(url);
-    THttpResponse r = HttpExchange(L"POST", target, EncodeFormFields(fields), THttpOptions{});
+    THttpOptions options;
+    options.Limits = limits;
+    THttpResponse r = HttpExchange(L"POST", target, EncodeFormFields(fields), options);
     return r.Ok ? Utf8ToWide(r.Body) : std::wstring();
 }
 

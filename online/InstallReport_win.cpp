@@ -10,6 +10,7 @@ THttpOptions InstallReportOptions() {
     options.UserAgent = L"Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0; Maxthon)";
     options.ConnectTimeoutMs = 10000;
     options.ResponseTimeoutMs = 10000;
+    options.Limits = kInstallReportLimits;
     options.AcceptCharsetUtf8 = false;
     options.ContentType = L"application/x-www-form-urlencoded ";
     return options;

@@ -62,17 +62,15 @@ bool IsNewsLangMatch(std::wstring_view code, std::wstring_view langCodes) {
     }
 }
 
-TNewsResult ParseNews(const std::wstring& answer, const TNewsFilter& filter) {
-    TNewsResult result;
+TNewsAnswer ReadNewsAnswer(const std::wstring& answer) {
+    TNewsAnswer result;
     if (answer.empty()) return result;
     auto parsed = ParseJsonObject(answer);
     if (!parsed) return result;
     const auto& root = *parsed;
     auto serverTimeKey = root.find("servertime");
-    std::wstring serverTimeText = serverTimeKey == root.end() ? std::wstring() : JsonAsText(*serverTimeKey);
-    if (serverTimeText.empty()) return result;
-    TDateTime serverTime;
-    if (!ParseNewsDate(serverTimeText, serverTime)) serverTime = filter.Now;
+    result.ServerTime = serverTimeKey == root.end() ? std::wstring() : JsonAsText(*serverTimeKey);
+    if (result.ServerTime.empty()) return result;
     auto news = root.find("news");
     if (news == root.end() || !news->is_array()) return result;
     auto intKey = [](const nlohmann::json& o, const char* key) {
@@ -86,25 +84,43 @@ TNewsResult ParseNews(const std::wstring& answer, const TNewsFilter& filter) {
     for (const auto& item : *news) {
         // A message that is no object ends the list, as a reading error would.
         if (!item.is_object()) break;
-        TNewsInfo info;
+        TNewsAnswer::TItem read;
+        TNewsInfo& info = read.Info;
         info.id = intKey(item, "id");
-        if (IsMsgIDSeen(filter.MsgIDs, info.id)) continue;
-        if (!ParseNewsDate(textKey(item, "expired"), info.expired)) continue;
-        if (info.expired < serverTime) continue;  // still shown on its last day
+        read.Expired = textKey(item, "expired");
         info.langcode = textKey(item, "lang");
-        if (!info.langcode.empty() && !IsNewsLangMatch(info.langcode, filter.LangCodes)) continue;
         info.mtype = intKey(item, "type");
-        if (info.mtype == 0 && filter.IsPro) continue;
         info.title = textKey(item, "title");
         info.url = textKey(item, "url");
-        // The page opens in the program's own browser: a web page, never a file or a script.
-        if (!IsWebPageAddress(info.url)) continue;
         info.width = intKey(item, "FormWidth");
         info.height = intKey(item, "FormHeight");
         info.color = intKey(item, "color");
+        result.Items.push_back(std::move(read));
+    }
+    return result;
+}
+
+TNewsResult FilterNews(const TNewsAnswer& answer, const TNewsFilter& filter) {
+    TNewsResult result;
+    if (answer.ServerTime.empty()) return result;
+    TDateTime serverTime;
+    if (!ParseNewsDate(answer.ServerTime, serverTime)) serverTime = filter.Now;
+    for (const auto& read : answer.Items) {
+        TNewsInfo info = read.Info;
+        if (IsMsgIDSeen(filter.MsgIDs, info.id)) continue;
+        if (!ParseNewsDate(read.Expired, info.expired)) continue;
+        if (info.expired < serverTime) continue;  // still shown on its last day
+        if (!info.langcode.empty() && !IsNewsLangMatch(info.langcode, filter.LangCodes)) continue;
+        if (info.mtype == 0 && filter.IsPro) continue;
+        // The page opens in the program's own browser: a web page, never a file or a script.
+        if (!IsWebPageAddress(info.url)) continue;
         result.push_back(std::move(info));
     }
     return result;
+}
+
+TNewsResult ParseNews(const std::wstring& answer, const TNewsFilter& filter) {
+    return FilterNews(ReadNewsAnswer(answer), filter);
 }
 
 std::wstring AppendSeenMsgID(const std::wstring& msgIds, int32_t id, size_t limit) {
@@ -151,7 +167,8 @@ bool TGetNews::Create(uintptr_t wnd, const std::wstring& newsUrl, const std::wst
 
 void TGetNews::Execute() {
     FBusy = true;
-    FMsg = FSeams.Http->GetText(FNewsUrl);
+    // Read here, on the worker: the UI thread only filters what was read.
+    FAnswer = ReadNewsAnswer(FSeams.Http->GetText(FNewsUrl, kNewsAnswerLimits));
     FBusy = false;
     FSeams.Ui->SendToWindow(FWnd, kNewsArrivedMsg, reinterpret_cast<uintptr_t>(this), 0);
     if (FOnDone) FSeams.Ui->Synchronize([this] { FOnDone(this); });
@@ -159,7 +176,7 @@ void TGetNews::Execute() {
 }
 
 TNewsResult TGetNews::DoFinish(const std::wstring& langCodes, TDateTime now) const {
-    return ParseNews(FMsg, TNewsFilter{FMsgIDs, FIsPro, langCodes, now});
+    return FilterNews(FAnswer, TNewsFilter{FMsgIDs, FIsPro, langCodes, now});
 }
 
 TNewsInfo TGetNews::GetFirstNews(const std::wstring& langCodes, TDateTime now) const {

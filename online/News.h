@@ -45,6 +45,21 @@ struct TNewsFilter {
     TDateTime Now = 0;       // stands in for a "servertime" that does not parse
 };
 
+// The answer as read, before any filter: its "servertime" (empty when the
+// answer is not JSON or lacks it) and its messages up to the first one that is
+// no object, each with its "expired" text.
+struct TNewsAnswer {
+    struct TItem {
+        TNewsInfo Info;  // `expired` not yet read
+        std::wstring Expired;
+    };
+    std::wstring ServerTime;
+    std::vector<TItem> Items;
+};
+TNewsAnswer ReadNewsAnswer(const std::wstring& answer);
+// The messages that pass the filter, in answer order.
+TNewsResult FilterNews(const TNewsAnswer& answer, const TNewsFilter& filter);
+
 // The messages of the answer that pass the filter, in answer order. An answer
 // that is not JSON, lacks "servertime" or "news", or breaks off keeps what was
 // read before.
@@ -78,7 +93,7 @@ public:
     TGetNews& operator=(const TGetNews&) = delete;
 
     bool Busy() const { return FBusy; }
-    // Runs on the UI thread inside `onDone`.
+    // Runs on the UI thread inside `onDone`; the answer was read on the worker.
     TNewsResult DoFinish(const std::wstring& langCodes, TDateTime now) const;
     TNewsInfo GetFirstNews(const std::wstring& langCodes, TDateTime now) const;
     const std::wstring& NewsUrl() const { return FNewsUrl; }
@@ -91,7 +106,7 @@ private:
     std::atomic<bool> FBusy{false};
     std::wstring FNewsUrl;
     bool FIsPro = false;
-    std::wstring FMsg;
+    TNewsAnswer FAnswer;
     std::wstring FMsgIDs;
     uintptr_t FWnd = 0;
     TSeams FSeams;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "online/HttpLimits.h"
 #include "system/TextUtil.h"
 
 namespace {
@@ -17,6 +18,8 @@ int32_t Clamp32(long double v) {
 }  // namespace
 
 std::optional<nlohmann::json> ParseJsonObject(const std::wstring& answer) {
+    // Millions of nested brackets would take the memory before the parser could refuse them.
+    if (!IsJsonDepthWithin(answer, kMaxJsonDepth)) return std::nullopt;
     auto parsed = nlohmann::json::parse(WideToUtf8(answer), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
     return parsed;

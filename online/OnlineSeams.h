@@ -10,11 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "online/HttpLimits.h"
+
+// Each request within the limits of the answer it asks for; an answer beyond
+// them comes back empty.
 class IOnlineHttp {
 public:
     virtual ~IOnlineHttp() = default;
-    virtual std::wstring GetText(const std::wstring& url) = 0;
-    virtual std::wstring PostText(const std::wstring& url, const std::vector<std::wstring>& fields) = 0;
+    virtual std::wstring GetText(const std::wstring& url, const THttpLimits& limits) = 0;
+    virtual std::wstring PostText(const std::wstring& url, const std::vector<std::wstring>& fields,
+                                  const THttpLimits& limits) = 0;
 };
 
 // Runs calls of a worker thread on the UI thread. Both calls block the worker
@@ -50,13 +55,16 @@ bool StartWorker(const std::shared_ptr<IWorkerStarter>& starter, std::function<v
 
 #include <atomic>
 
+#include "online/HandOverQueue.h"
+
 // Threads of the system, with the idle priority where asked.
 std::shared_ptr<IWorkerStarter> SystemWorkers();
 
 // The HTTP routines of this program as the seam.
 std::shared_ptr<IOnlineHttp> SystemOnlineHttp();
 
-// The hand-over through a message-only window made on the calling (UI) thread.
+// The hand-over through a message-only window made on the calling (UI) thread,
+// whose message only wakes the UI thread to run what the workers queued.
 // Close() (or the last owner going) destroys the window: calls that come after
 // it do not run.
 class TWindowHandOver : public IUiHandOver {
@@ -72,5 +80,6 @@ private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     std::atomic<HWND> FWnd{nullptr};
     DWORD FUiThread = 0;
+    std::shared_ptr<THandOverQueue> FQueue = std::make_shared<THandOverQueue>();
 };
 #endif

@@ -84,14 +84,18 @@ void TCheckUpdate::Execute() {
         FSeams.Ui->Synchronize([&, this] {
             OnFinish(this, infoFile, fields.VerInfo, fields.DownLoadUrl, fields.CurBuild, fields.BlogUrl,
                      fields.ForceUpdate, nullptr);
+            // Used: the copy does not stay behind in the temporary folder.
+            if (FCopyWritten) FSeams.Files->RemoveCopy(infoFile);
+            FCopyWritten = false;
         });
     }
+    if (FCopyWritten) FSeams.Files->RemoveCopy(FInfoData);
     FBusy = false;
     delete this;
 }
 
 void TCheckUpdate::DoCheck() {
-    FInfoData = FSeams.Http->GetText(FCheckURL);
+    FInfoData = FSeams.Http->GetText(FCheckURL, kUpdateAnswerLimits);
     if (FInfoData.empty()) return;
     if (ReadUpdateAnswer(FInfoData, FFields) != TUpdateRead::urComplete) return;
     if (!FSeams.Files) return;
@@ -102,6 +106,9 @@ void TCheckUpdate::DoCheck() {
     }
     std::mt19937 random(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::wstring answer = FInfoData;
-    FInfoData = folder + RandomAnswerFileName(random);
-    FSeams.Files->WriteAnsiText(FInfoData, answer);
+    // A name that is taken (a file or a link planted there) is passed over for another.
+    for (int tries = 0; tries < kAnswerCopyTries && !FCopyWritten; ++tries) {
+        FInfoData = folder + RandomAnswerFileName(random);
+        FCopyWritten = FSeams.Files->WriteNewAnsiText(FInfoData, answer);
+    }
 }

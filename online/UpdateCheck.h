@@ -38,7 +38,8 @@ std::vector<std::wstring> SplitLines(const std::wstring& text);
 // The folder for the copy of the answer: the temporary folder with a trailing
 // backslash, or "c:\" when it still holds an unexpanded "%".
 std::wstring AnswerCopyFolder(const std::wstring& tempPath);
-// 8 random letters "a" to "z" and ".ini".
+// 8 random letters "a" to "z" and ".ini"; a name that is taken gets a few more tries.
+constexpr int kAnswerCopyTries = 4;
 std::wstring RandomAnswerFileName(std::mt19937& random);
 
 // The files the check touches.
@@ -47,8 +48,11 @@ public:
     virtual ~IUpdateFiles() = default;
     virtual std::wstring TempPath() = 0;
     virtual bool FolderExists(const std::wstring& folder) = 0;
-    // As text lines in the ANSI code page; a failure is ignored.
-    virtual void WriteAnsiText(const std::wstring& path, const std::wstring& text) = 0;
+    // Creates the file new (never opening what is there, a planted link included)
+    // with the text as lines in the ANSI code page; false when the name is taken
+    // or the writing failed.
+    virtual bool WriteNewAnsiText(const std::wstring& path, const std::wstring& text) = 0;
+    virtual void RemoveCopy(const std::wstring& path) = 0;
 };
 
 #ifdef _WIN32
@@ -103,5 +107,6 @@ private:
     std::atomic<bool> FBusy{false};
     std::wstring FCheckURL;
     std::wstring FInfoData;
+    bool FCopyWritten = false;  // FInfoData names a copy this check made
     TUpdateSeams FSeams;
 };

@@ -1,7 +1,5 @@
 #include <windows.h>
 
-#include <filesystem>
-#include <fstream>
 
 #include "online/UpdateCheck.h"
 
@@ -18,7 +16,7 @@ public:
         DWORD attributes = GetFileAttributesW(folder.c_str());
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
     }
-    void WriteAnsiText(const std::wstring& path, const std::wstring& text) override {
+    bool WriteNewAnsiText(const std::wstring& path, const std::wstring& text) override {
         std::wstring lines;
         for (const auto& line : SplitLines(text)) lines += line + L"\r\n";
         std::string bytes;
@@ -29,9 +27,17 @@ public:
             if (n > 0) WideCharToMultiByte(CP_ACP, 0, lines.data(), static_cast<int>(lines.size()), bytes.data(), n,
                                            nullptr, nullptr);
         }
-        std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        // CREATE_NEW: the temporary folder is the user's; what is already there is not ours to open.
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        DWORD written = 0;
+        const bool ok = bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                                                    nullptr) && written == bytes.size());
+        CloseHandle(file);
+        if (!ok) DeleteFileW(path.c_str());
+        return ok;
     }
+    void RemoveCopy(const std::wstring& path) override { DeleteFileW(path.c_str()); }
 };
 
 }  // namespace

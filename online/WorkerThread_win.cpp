@@ -23,9 +23,12 @@ DWORD WINAPI WorkerMain(void* parameter) {
 
 class TSystemOnlineHttp : public IOnlineHttp {
 public:
-    std::wstring GetText(const std::wstring& url) override { return HttpGetText(url); }
-    std::wstring PostText(const std::wstring& url, const std::vector<std::wstring>& fields) override {
-        return HttpPostText(url, fields);
+    std::wstring GetText(const std::wstring& url, const THttpLimits& limits) override {
+        return HttpGetText(url, limits);
+    }
+    std::wstring PostText(const std::wstring& url, const std::vector<std::wstring>& fields,
+                          const THttpLimits& limits) override {
+        return HttpPostText(url, fields, limits);
     }
 };
 
@@ -71,6 +74,9 @@ std::shared_ptr<TWindowHandOver> TWindowHandOver::Create() {
     HWND wnd = CreateWindowExW(0, kHandOverClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                GetModuleHandleW(nullptr), nullptr);
     if (!wnd) return nullptr;
+    // The window keeps the queue alive as long as it can still be woken.
+    SetWindowLongPtrW(wnd, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(new std::shared_ptr<THandOverQueue>(handOver->FQueue)));
     handOver->FWnd = wnd;
     return handOver;
 }
@@ -84,13 +90,14 @@ void TWindowHandOver::Close() {
 }
 
 LRESULT CALLBACK TWindowHandOver::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* queue = reinterpret_cast<std::shared_ptr<THandOverQueue>*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (msg == kSynchronizeMsg) {
-        try {
-            (*reinterpret_cast<const std::function<void()>*>(lParam))();
-        } catch (...) {
-            // A handler's failure stays on the UI thread; the worker goes on.
-        }
-        return 1;
+        // The message only wakes: anything it carries came from elsewhere and is ignored.
+        return queue && (*queue)->Wake(wParam, lParam) ? 1 : 0;
+    }
+    if (msg == WM_NCDESTROY && queue) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        delete queue;
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
@@ -98,7 +105,9 @@ LRESULT CALLBACK TWindowHandOver::WindowProc(HWND hwnd, UINT msg, WPARAM wParam,
 bool TWindowHandOver::Synchronize(const std::function<void()>& call) {
     HWND wnd = FWnd;
     if (!wnd) return false;
-    return SendMessageW(wnd, kSynchronizeMsg, 0, reinterpret_cast<LPARAM>(&call)) == 1;
+    THandOverQueue::TTicket ticket = FQueue->Push(call);
+    SendMessageW(wnd, kSynchronizeMsg, 0, 0);
+    return FQueue->Finish(ticket);
 }
 
 void TWindowHandOver::SendToWindow(uintptr_t wnd, unsigned msg, uintptr_t wParam, intptr_t lParam) {

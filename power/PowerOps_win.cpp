@@ -3,6 +3,7 @@
 
 #include "power/ActionExecutor.h"
 #include "power/PowerOps.h"
+#include "system/LateBound_win.h"
 #include "system/OsFacts.h"
 #include "system/WinHandles.h"
 
@@ -50,7 +51,13 @@ bool TPowerOpsWin::ExitWindowsEx(uint32_t flags, uint32_t reason) {
 }
 
 bool TPowerOpsWin::SetSuspendState(bool hibernate, bool force, bool disableWakeEvents) {
-    return ::SetSuspendState(hibernate, force, disableWakeEvents) ? true : Failed();
+    // powrprof.dll is no known DLL: bound from the system folder, never the program's.
+    static const auto setSuspendState = LateBound<decltype(::SetSuspendState)>(L"powrprof.dll", "SetSuspendState");
+    if (!setSuspendState) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return Failed();
+    }
+    return setSuspendState(hibernate, force, disableWakeEvents) ? true : Failed();
 }
 
 uint32_t TPowerOpsWin::SetThreadExecutionState(uint32_t flags) {

@@ -53,6 +53,8 @@ TfrmInputPsw::TfrmInputPsw(const TReminderEnv& env, TQorForm* owner)
     btnNo.SetBounds(233, 152, 95, 28);
     btnNo.SetCaption(L"Cancel");
     btnNo.OnClick = [this](TQorComponent*) { btnNoClick(); };
+    tmrWait.SetEnabled(false);
+    tmrWait.OnTimer = [this](TQorComponent*) { tmrWaitTimer(); };
     DefaultButton = &btnYes;  // Enter in the password box answers
     CancelButton = &btnNo;
     OnShow = [this](TQorComponent*) { FormShow(); };
@@ -75,7 +77,16 @@ void TfrmInputPsw::FormShow() {
 }
 
 void TfrmInputPsw::btnYesClick() {
-    if (!FEnv.Accepts(edtPsw.Text())) {
+    if (tmrWait.Enabled()) return;  // Enter while waiting after wrong answers
+    const bool right = FEnv.Accepts(edtPsw.Text());
+    const unsigned waitMs = FEnv.Throttle ? FEnv.Throttle->Answered(right) : 0;
+    if (!right) {
+        if (waitMs > 0) {
+            edtPsw.SetEnabled(false);
+            btnYes.SetEnabled(false);
+            tmrWait.SetInterval(waitMs);
+            tmrWait.SetEnabled(true);
+        }
         FErrorBox.MsgDlg(FEnv.Text(L"Translation", L"Error", L"Error"),
                          FEnv.Text(L"Message", L"invailPsw", L"Password error."), TMsgDlgType::mtError, mbOK, 0,
                          L"", -1, -1);
@@ -85,6 +96,13 @@ void TfrmInputPsw::btnYesClick() {
 }
 
 void TfrmInputPsw::btnNoClick() { SetModalResult(mrNo); }
+
+void TfrmInputPsw::tmrWaitTimer() {
+    tmrWait.SetEnabled(false);
+    edtPsw.SetEnabled(true);
+    btnYes.SetEnabled(true);
+    SetActiveControl(&edtPsw);
+}
 
 void TfrmInputPsw::img1AfterDraw(TQorCanvas& dstBmp, const TRect& rect) {
     static const TQorSVG picture = [] {

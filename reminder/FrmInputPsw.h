@@ -19,10 +19,13 @@ public:
     TQorEdit& edtPsw = Add<TQorEdit>(L"edtPsw");
     TQorButton& btnYes = Add<TQorButton>(L"btnYes");
     TQorButton& btnNo = Add<TQorButton>(L"btnNo");
+    // Runs while the prompt waits after wrong answers; the box and Ok are off meanwhile.
+    TQorTimer& tmrWait = Add<TQorTimer>(L"tmrWait");
 
     void FormShow();
     void btnYesClick();
     void btnNoClick();
+    void tmrWaitTimer();
     // Draws the question-mark picture over the image, scaled into its rectangle.
     void img1AfterDraw(TQorCanvas& dstBmp, const TRect& rect);
 

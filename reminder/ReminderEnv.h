@@ -24,6 +24,8 @@ struct TReminderEnv {
     bool Dark = false;
     bool enabPsw = false;
     std::wstring Psw;
+    // Wrong answers slow the next try; unset: no wait.
+    TPasswordThrottle* Throttle = nullptr;
     TQorSkinManager* SkinManager = nullptr;
     TQorColorManager* ColorManager = nullptr;
     TQorCaptionHintManager* CaptionHintManager = nullptr;

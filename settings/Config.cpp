@@ -92,6 +92,8 @@ bool TConfigStore::TextToLength(std::wstring_view text, TDateTime& length) const
 void TConfigStore::LoadConfig(TConfig& config, TShutDownTask& task) const {
     TIniFile ini;
     std::string bytes;
+    // A save cut short by the end of the process leaves its temporary file beside the settings.
+    FSeams.Files->RemoveLeftTemps(config.ConfigFile);
     // A file that is missing or cannot be read gives every key its default.
     TReadResult read = FSeams.Files->ReadAll(config.ConfigFile, bytes);
     if (read == TReadResult::Ok) ini.LoadFromBytes(bytes, *FSeams.CodePage);

@@ -4,6 +4,11 @@
 
 #include <string>
 
+// The name of ReplaceAll's temporary file of `fileName` is this prefix, eight
+// hexadecimal digits and ".tmp", made new beside it (see system/NewFile.h).
+inline std::wstring ReplaceTempPrefix(const std::wstring& fileName) { return fileName + L".~"; }
+constexpr wchar_t kReplaceTempSuffix[] = L".tmp";
+
 enum class TReadResult { Ok, Missing, Failed };
 
 class IFileStore {
@@ -13,6 +18,8 @@ public:
     // Writes the whole file beside the old one and then puts it in the old one's
     // place in one step; on any failure the old file stays as it was.
     virtual bool ReplaceAll(const std::wstring& path, const std::string& bytes) = 0;
+    // Deletes what ReplaceAll of `path` left beside it when the program was ended in the middle.
+    virtual void RemoveLeftTemps(const std::wstring& path) = 0;
     virtual bool FileExists(const std::wstring& path) = 0;
     virtual bool DirectoryExists(const std::wstring& path) = 0;
     // Creates the folder with every missing parent.
@@ -25,6 +32,7 @@ class TWinFileStore final : public IFileStore {
 public:
     TReadResult ReadAll(const std::wstring& path, std::string& bytes) override;
     bool ReplaceAll(const std::wstring& path, const std::string& bytes) override;
+    void RemoveLeftTemps(const std::wstring& path) override;
     bool FileExists(const std::wstring& path) override;  // FileExistsEx
     bool DirectoryExists(const std::wstring& path) override;
     bool ForceDirectories(const std::wstring& path) override;

@@ -2,6 +2,7 @@
 #include <shlobj.h>
 
 #include "settings/FileStore.h"
+#include "system/NewFile.h"
 #include "system/OsFacts.h"
 #include "system/TextUtil.h"
 #include "system/WinHandles.h"
@@ -11,16 +12,7 @@ namespace {
 // Settings files are small; anything beyond this is not a settings file.
 constexpr LONGLONG kMaxFileBytes = 16 * 1024 * 1024;
 
-bool WriteWhole(HANDLE file, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) return false;
-        done += written;
-    }
-    return true;
-}
+std::wstring FileNamePart(const std::wstring& path) { return path.substr(ExtractFolderPart(path).size()); }
 
 }  // namespace
 
@@ -53,24 +45,28 @@ TReadResult TWinFileStore::ReadAll(const std::wstring& path, std::string& bytes)
 
 bool TWinFileStore::ReplaceAll(const std::wstring& path, const std::string& bytes) {
     std::wstring folder = ExtractFolderPart(path);
-    wchar_t temp[MAX_PATH] = {};
-    if (!GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"cfg", 0, temp)) return false;
-    bool ok = false;
-    {
-        THandle file(CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (file.get() == INVALID_HANDLE_VALUE) {
-            file.release();
-        } else {
-            ok = WriteWhole(file.get(), bytes) && FlushFileBuffers(file.get());
-        }
-    }
-    if (ok) ok = MoveFileExW(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
-    if (!ok) {
-        DWORD error = GetLastError();
-        DeleteFileW(temp);
-        SetLastError(error);
-    }
-    return ok;
+    const std::wstring temp = WriteNewFile(folder.empty() ? L".\\" : folder, ReplaceTempPrefix(FileNamePart(path)),
+                                           kReplaceTempSuffix, bytes, FreshFileNumber());
+    if (temp.empty()) return false;
+    if (MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    DWORD error = GetLastError();
+    DeleteFileW(temp.c_str());
+    SetLastError(error);
+    return false;
+}
+
+void TWinFileStore::RemoveLeftTemps(const std::wstring& path) {
+    const std::wstring folder = ExtractFolderPart(path);
+    const std::wstring prefix = ReplaceTempPrefix(FileNamePart(path));
+    WIN32_FIND_DATAW found{};
+    TFindHandle find(FindFirstFileW((folder + prefix + L"*" + kReplaceTempSuffix).c_str(), &found));
+    if (find.get() == INVALID_HANDLE_VALUE) return;
+    do {
+        // Only our own names; a link is removed as a link, never followed.
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            IsNumberedFileName(found.cFileName, prefix, kReplaceTempSuffix))
+            DeleteFileW((folder + found.cFileName).c_str());
+    } while (FindNextFileW(find.get(), &found));
 }
 
 bool TWinFileStore::FileExists(const std::wstring& path) { return FileExistsEx(path); }

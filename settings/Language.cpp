@@ -1,5 +1,7 @@
 #include "settings/Language.h"
 
+#include <algorithm>
+
 #include "system/TextUtil.h"
 
 // --- TLanguageTable --------------------------------------------------------------
@@ -69,10 +71,10 @@ int CharsetFromName(std::wstring_view name) {
 
 namespace {
 
-// Point sizes a window can be laid out with; anything else in a file is ignored,
-// so that a hostile size cannot overflow the scaled layout.
-constexpr int kMinFontSize = 1;
-constexpr int kMaxFontSize = 72;
+// Point sizes that stay readable and fit the windows' layout; a file's size is
+// held to them, so that a hostile size cannot hide the texts or overflow the layout.
+constexpr int kMinFontSize = 6;
+constexpr int kMaxFontSize = 24;
 
 std::optional<int> ParseWholeNumber(std::wstring_view text) {
     std::wstring t = Trim(text);
@@ -118,7 +120,10 @@ std::wstring TLanguagePack::GetLangText(std::wstring_view section, std::wstring_
 
 std::wstring TLanguagePack::FormatLangText(const TLangKey& k, const std::vector<TFormatArg>& args,
                                            std::wstring_view builtIn) {
-    if (auto text = FormatText(GetLangText(k), args)) return *text;
+    const std::wstring format = GetLangText(k);
+    // A text with an empty default that no file carries stays empty.
+    if (format.empty()) return L"";
+    if (auto text = FormatText(format, args)) return *text;
     return FormatText(builtIn, args).value_or(L"");
 }
 
@@ -148,8 +153,8 @@ int TLanguagePack::GetLangFontSize() {
     auto value = FontValue(lk::LangDefaultFontSize, lk::DefaultFontSize);
     if (!value) return kDefault;
     auto size = ParseWholeNumber(*value);
-    if (!size || *size < kMinFontSize || *size > kMaxFontSize) return kDefault;
-    return *size;
+    if (!size) return kDefault;
+    return std::clamp(*size, kMinFontSize, kMaxFontSize);
 }
 
 std::vector<std::wstring> TLanguagePack::ListLanguages(const std::wstring& programFolder) {

@@ -357,6 +357,7 @@ TReminderEnv TFrmASMain::ReminderEnv() {
     env.Dark = Config.dakmod;
     env.enabPsw = Config.enabPsw;
     env.Psw = Config.Psw;
+    env.Throttle = &FPswThrottle;
     env.SkinManager = &FSkins;
     env.ColorManager = &FColors;
     env.CaptionHintManager = &FCaptions;

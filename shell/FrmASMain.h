@@ -301,6 +301,7 @@ private:
     TQorColorManager FColors;
     TQorSkinManager FSkins;
     TQorCaptionHintManager FCaptions;
+    TPasswordThrottle FPswThrottle;  // wrong answers of every prompt of this run
     std::vector<TTextRun> FStatusRuns;
     bool FInit = true;
     // Told at the first tick of the clock: the window may not be up at creation.

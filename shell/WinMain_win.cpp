@@ -7,8 +7,20 @@
 #include "shell/EntryWin_win.h"
 #include "system/OsFacts.h"
 #include "system/TextUtil.h"
+#include "system/WinHandles.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // First thing: DLLs loaded from now on come from the system folder, never from the
+    // program's folder or the current one, where someone else may have put a DLL of
+    // the same name. (The DLLs the program imports and that are no known DLLs are
+    // bound on first use, see system/LateBound_win.h.)
+    using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
+    if (auto setDefault = ProcAddress<SetDefaultDllDirectoriesFn>(GetModuleHandleW(L"kernel32.dll"),
+                                                                  "SetDefaultDllDirectories")) {
+        setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    } else {
+        SetDllDirectoryW(L"");  // at least not the current folder
+    }
 #ifdef DORMERO_TEST_POWER
     // The test copy: power requests go to a journal beside the program, and its
     // timers may run faster.

@@ -78,35 +78,42 @@ TCatchPicture CopyPrimaryScreen() {
     return picture;
 }
 
-bool SavePictureAsPng(const TCatchPicture& picture, const std::wstring& path) {
-    if (picture.Width <= 0 || picture.Height <= 0) return false;
+std::string EncodePictureAsPng(const TCatchPicture& picture) {
+    if (picture.Width <= 0 || picture.Height <= 0) return {};
     TComScope com;
     TComPtr<IWICImagingFactory> factory;
     if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                                 reinterpret_cast<void**>(factory.Put()))))
-        return false;
-    TComPtr<IWICStream> stream;
-    if (FAILED(factory->CreateStream(stream.Put())) ||
-        FAILED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)))
-        return false;
+        return {};
+    // In memory: the caller writes the bytes to a file it made new.
+    TComPtr<IStream> stream;
+    if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.Put()))) return {};
     TComPtr<IWICBitmapEncoder> encoder;
     if (FAILED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.Put())) ||
         FAILED(encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache)))
-        return false;
+        return {};
     TComPtr<IWICBitmapFrameEncode> frame;
     if (FAILED(encoder->CreateNewFrame(frame.Put(), nullptr)) || FAILED(frame->Initialize(nullptr)) ||
         FAILED(frame->SetSize(picture.Width, picture.Height)))
-        return false;
+        return {};
     WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
-    if (FAILED(frame->SetPixelFormat(&format)) || format != GUID_WICPixelFormat32bppBGRA) return false;
+    if (FAILED(frame->SetPixelFormat(&format)) || format != GUID_WICPixelFormat32bppBGRA) return {};
     // The screen has no transparency: every pixel is opaque.
     std::vector<uint32_t> opaque(picture.Pixels.size());
     for (size_t i = 0; i < opaque.size(); ++i) opaque[i] = picture.Pixels[i] | 0xFF000000u;
     const UINT stride = static_cast<UINT>(picture.Width) * 4;
     if (FAILED(frame->WritePixels(picture.Height, stride, stride * picture.Height,
                                   reinterpret_cast<BYTE*>(opaque.data()))))
-        return false;
-    return SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+        return {};
+    if (FAILED(frame->Commit()) || FAILED(encoder->Commit())) return {};
+    STATSTG stat{};
+    LARGE_INTEGER start{};
+    if (FAILED(stream->Stat(&stat, STATFLAG_NONAME)) || FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr)))
+        return {};
+    std::string bytes(static_cast<size_t>(stat.cbSize.QuadPart), '\0');
+    ULONG read = 0;
+    if (FAILED(stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read)) || read != bytes.size()) return {};
+    return bytes;
 }
 
 TFrmCatch::TFrmCatch() { FormCreate(); }

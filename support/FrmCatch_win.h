@@ -9,8 +9,8 @@
 #include "QorUI/win32/Window_win.h"
 #include "support/CatchPicture.h"
 
-// Writes the pixels as a PNG file through WIC; false on any failure.
-bool SavePictureAsPng(const TCatchPicture& picture, const std::wstring& path);
+// The pixels as the bytes of a PNG file, through WIC; empty on any failure.
+std::string EncodePictureAsPng(const TCatchPicture& picture);
 // The primary screen as it is now.
 TCatchPicture CopyPrimaryScreen();
 

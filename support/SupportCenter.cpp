@@ -201,8 +201,11 @@ void TOrvaSupportForm::wb1NavigateComplete2(const std::wstring&) {
 void TOrvaSupportForm::TakeScreenshot() {
     Hide();
     Os().ProcessMessagesFor(250);
-    const std::wstring path = Os().CaptureToTempPng();
+    const bool captured = Os().CapturePicture();
     Show();
+    // A page can ask for a screenshot; only what the user has seen and agreed to goes up.
+    if (!captured || !Os().ConfirmPictureSend(*this)) return;
+    const std::wstring path = Os().SaveCapturedPicture();
     if (!path.empty()) UploadSupportFile(path);
 }
 

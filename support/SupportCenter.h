@@ -91,8 +91,14 @@ public:
     virtual std::wstring ChooseFile(TQorForm& owner, const std::wstring& filter) = 0;
     // Handles messages for this long, so that a hidden window leaves the screen.
     virtual void ProcessMessagesFor(unsigned ms) = 0;
-    // The capture window shown modally; the path of the saved PNG, or empty.
-    virtual std::wstring CaptureToTempPng() = 0;
+    // The capture window shown modally; false when the user cancelled it. The
+    // picture stays here until it is saved or the next capture replaces it.
+    virtual bool CapturePicture() = 0;
+    // The captured picture shown to the user over `owner` with "Send" and
+    // "Cancel"; true only for "Send".
+    virtual bool ConfirmPictureSend(TQorForm& owner) = 0;
+    // The captured picture as a PNG file made new in the temporary folder; its path, or empty.
+    virtual std::wstring SaveCapturedPicture() = 0;
     // Posts a message to the window; may be called from any thread.
     virtual void PostToWindow(TQorForm& form, unsigned msg, uintptr_t wParam, intptr_t lParam) = 0;
 };

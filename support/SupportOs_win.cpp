@@ -7,6 +7,8 @@
 #include "online/IEEmulation.h"
 #include "settings/TextCodec.h"
 #include "system/LateBound_win.h"
+#include "support/FrmSendPicture_win.h"
+#include "system/NewFile.h"
 #include "system/OsFacts.h"
 #include "system/TextUtil.h"
 #include "system/WinHandles.h"
@@ -27,13 +29,16 @@ std::wstring DialogFilter(const std::wstring& filter) {
 std::wstring SupportGetText(const std::wstring& url) {
     // Always asked afresh: a cached answer would hide new replies.
     std::string bytes;
-    if (!WinInetGetBytes(url, INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, bytes)) return {};
+    if (!WinInetGetBytes(url, INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, bytes, kSupportAnswerLimits))
+        return {};
     return TAnsiCodePageConverter().Decode(UpToFirstZero(bytes));
 }
 
 bool TWinFeedbackPoster::Post(const std::wstring& url, const std::vector<std::wstring>& fields) {
     const std::wstring target = IsWin7OrLater() ? url : DowngradeHttps(url);
-    THttpResponse r = HttpExchange(L"POST", target, EncodeFormFields(fields), THttpOptions{});
+    THttpOptions options;
+    options.Limits = kFeedbackAnswerLimits;
+    THttpResponse r = HttpExchange(L"POST", target, EncodeFormFields(fields), options);
     return r.Ok && r.Status >= 200 && r.Status < 300;
 }
 
@@ -45,6 +50,7 @@ bool TWinUploadHttp::PostMultipart(const std::wstring& url, const std::string& c
     options.AcceptCharsetUtf8 = false;
     options.ContentType = Utf8ToWide(contentType);
     options.IgnoreUnknownCA = IgnoreUnknownCA;
+    options.Limits = kUploadAnswerLimits;
     THttpResponse r = HttpExchange(L"POST", url, body, options);
     answer.clear();
     if (!r.Ok || r.Status < 200 || r.Status >= 300) return false;
@@ -132,16 +138,22 @@ void TWinSupportOs::ProcessMessagesFor(unsigned ms) {
     }
 }
 
-std::wstring TWinSupportOs::CaptureToTempPng() {
+bool TWinSupportOs::CapturePicture() {
     if (!FCatch) FCatch = std::make_unique<TFrmCatch>();
-    if (FCatch->ShowModal() != 1) return {};
+    return FCatch->ShowModal() == 1;
+}
+
+bool TWinSupportOs::ConfirmPictureSend(TQorForm&) {
+    return FCatch && TFrmSendPicture::Ask(FSupportWindow, FCatch->NewPng());
+}
+
+std::wstring TWinSupportOs::SaveCapturedPicture() {
+    if (!FCatch) return {};
     wchar_t folder[MAX_PATH + 1] = {};
     if (!GetTempPathW(MAX_PATH + 1, folder)) return {};
-    wchar_t name[MAX_PATH + 1] = {};
-    if (!GetTempFileNameW(folder, L"orva", 0, name)) return {};
-    const std::wstring path = std::wstring(name) + L".png";
-    if (!SavePictureAsPng(FCatch->NewPng(), path)) return {};
-    return path;
+    const std::string png = EncodePictureAsPng(FCatch->NewPng());
+    if (png.empty()) return {};
+    return WriteNewFile(folder, L"orva", L".png", png, FreshFileNumber());
 }
 
 void TWinSupportOs::PostToWindow(TQorForm&, unsigned msg, uintptr_t wParam, intptr_t lParam) {

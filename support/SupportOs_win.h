@@ -55,7 +55,9 @@ public:
     void ShowError(const std::wstring& text) override;
     std::wstring ChooseFile(TQorForm& owner, const std::wstring& filter) override;
     void ProcessMessagesFor(unsigned ms) override;
-    std::wstring CaptureToTempPng() override;
+    bool CapturePicture() override;
+    bool ConfirmPictureSend(TQorForm& owner) override;
+    std::wstring SaveCapturedPicture() override;
     void PostToWindow(TQorForm& form, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
 
     // The capture window, made on the first capture.

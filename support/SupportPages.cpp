@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "online/HttpLimits.h"
 #include "online/HttpText.h"
 #include "system/TextUtil.h"
 
@@ -34,7 +35,7 @@ std::wstring FirstPageAddress(const std::wstring& site, const std::vector<int32_
 
 std::vector<int32_t> ParseUnreadIds(const std::wstring& text) {
     std::vector<int32_t> ids;
-    if (text.empty()) return ids;
+    if (text.empty() || !IsJsonDepthWithin(text, kMaxJsonDepth)) return ids;
     nlohmann::json answer = nlohmann::json::parse(WideToUtf8(text), nullptr, false);
     if (answer.is_discarded() || !answer.is_array()) return ids;
     for (const auto& item : answer) {

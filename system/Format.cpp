@@ -44,6 +44,7 @@ std::wstring Hex(int64_t v, int minDigits) {
 
 std::optional<std::wstring> FormatText(std::wstring_view f, const std::vector<TFormatArg>& args) {
     std::wstring out;
+    std::vector<bool> used(args.size(), false);
     size_t next = 0;
     size_t i = 0;
     while (i < f.size()) {
@@ -79,8 +80,11 @@ std::optional<std::wstring> FormatText(std::wstring_view f, const std::vector<TF
             ReadNumber(f, i, precision);
         }
         if (i >= f.size()) return std::nullopt;
+        if (static_cast<size_t>(width) > kMaxFormattedChars || precision > static_cast<int>(kMaxFormattedChars))
+            return std::nullopt;
         wchar_t type = static_cast<wchar_t>(f[i++] | 0x20);
         if (next >= args.size()) return std::nullopt;
+        used[next] = true;
         const TFormatArg& arg = args[next++];
         std::wstring piece;
         switch (type) {
@@ -102,6 +106,10 @@ std::optional<std::wstring> FormatText(std::wstring_view f, const std::vector<TF
                 return std::nullopt;
         }
         out += Pad(std::move(piece), width, leftAlign);
+        if (out.size() > kMaxFormattedChars) return std::nullopt;
     }
+    if (out.size() > kMaxFormattedChars) return std::nullopt;
+    for (bool u : used)
+        if (!u) return std::nullopt;
     return out;
 }

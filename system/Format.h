@@ -12,6 +12,12 @@
 
 using TFormatArg = std::variant<int64_t, std::wstring>;
 
+// The longest text a format may make: the formats come from language files,
+// and a width of a million on each placeholder must not take the memory.
+constexpr size_t kMaxFormattedChars = 4000;
+
 // Nothing when the format names an argument that is missing or of the wrong kind,
-// or is cut off; the caller then falls back to its built-in text.
+// leaves an argument out (a format written for another syntax, "{0}"), is cut
+// off, or makes a text longer than kMaxFormattedChars; the caller then falls
+// back to its English text.
 std::optional<std::wstring> FormatText(std::wstring_view format, const std::vector<TFormatArg>& args);

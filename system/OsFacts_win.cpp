@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "system/LateBound_win.h"
 #include "system/OsFacts.h"
 #include "system/TextUtil.h"
 #include "system/WinHandles.h"
@@ -166,15 +167,29 @@ bool FileExistsEx(const std::wstring& path) {
     return found;
 }
 
+namespace {
+
+// version.dll is no known DLL: bound from the system folder, never the program's.
+struct TVersionApi {
+    LATE_BOUND(L"version.dll", GetFileVersionInfoSizeW);
+    LATE_BOUND(L"version.dll", GetFileVersionInfoW);
+    LATE_BOUND(L"version.dll", VerQueryValueW);
+    bool Ready = GetFileVersionInfoSizeW && GetFileVersionInfoW && VerQueryValueW;
+};
+
+}  // namespace
+
 void ReadVersionInfo(const std::wstring& file, TFixedFileInfo& info) {
+    static const TVersionApi api;
+    if (!api.Ready) return;
     DWORD handle = 0;
-    DWORD size = GetFileVersionInfoSizeW(file.c_str(), &handle);
+    DWORD size = api.GetFileVersionInfoSizeW(file.c_str(), &handle);
     if (size == 0) return;
     std::vector<BYTE> buffer(size);
-    if (!GetFileVersionInfoW(file.c_str(), 0, size, buffer.data())) return;
+    if (!api.GetFileVersionInfoW(file.c_str(), 0, size, buffer.data())) return;
     void* block = nullptr;
     UINT len = 0;
-    if (!VerQueryValueW(buffer.data(), L"\\", &block, &len) || !block || len < sizeof(TFixedFileInfo)) return;
+    if (!api.VerQueryValueW(buffer.data(), L"\\", &block, &len) || !block || len < sizeof(TFixedFileInfo)) return;
     memcpy(&info, block, sizeof(TFixedFileInfo));
 }
 

@@ -901,6 +901,7 @@ LRESULT TQorControlPeer::ListMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 }
 
 LRESULT CALLBACK TQorControlPeer::CustomProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (IsForeignPointerMessage(msg)) return DefWindowProcW(hwnd, msg, wParam, lParam);
     if (msg == WM_NCCREATE) {
         auto* self = static_cast<TQorControlPeer*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));

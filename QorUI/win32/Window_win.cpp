@@ -15,6 +15,21 @@ UINT WindowDpi(HWND hwnd) {
     return dpi > 0 ? static_cast<UINT>(dpi) : 96;
 }
 
+bool IsForeignPointerMessage(UINT msg) {
+    switch (msg) {
+        case WM_NCCREATE:
+        case WM_CREATE:
+        case WM_NOTIFY:
+        case WM_DRAWITEM:
+        case WM_MEASUREITEM:
+        case WM_DELETEITEM:
+        case WM_COMPAREITEM:
+            return InSendMessage() != FALSE;
+        default:
+            return false;
+    }
+}
+
 TWindow::~TWindow() {
     if (FHandle) {
         SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
@@ -48,6 +63,7 @@ LRESULT TWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept 
 }
 
 LRESULT CALLBACK TWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (IsForeignPointerMessage(msg)) return DefWindowProcW(hwnd, msg, wParam, lParam);
     TWindow* self = nullptr;
     if (msg == WM_NCCREATE) {
         self = static_cast<TWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);

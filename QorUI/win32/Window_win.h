@@ -7,6 +7,12 @@
 #include <string>
 
 UINT WindowDpi(HWND hwnd);  // 96 when the system cannot say
+// A message whose lParam points at a structure that only the window's own
+// thread hands over (its creation, its controls' notes, its owner-drawn items
+// and menus), sent from another thread or process: taken at its word it would
+// make the window read, write or call through an address of the sender's
+// choosing, so windows refuse it.
+bool IsForeignPointerMessage(UINT msg);
 inline int ScaleByDpi(int designPixels, UINT dpi) { return MulDiv(designPixels, static_cast<int>(dpi), 96); }
 
 class TWindow {

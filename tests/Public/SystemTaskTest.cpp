@@ -18,6 +18,7 @@ protected:
 
     SystemTaskTest() {
         context.ProgramPath = kProgram;
+        context.ProgramFolderWriters = TFolderWriters::fwAdminsOnly;
         context.Now = EncodeDate(2025, 1, 5) + EncodeTime(9, 7, 3);
     }
     void Register(bool on, bool win10) {
@@ -54,7 +55,8 @@ TEST_F(SystemTaskTest, VersionChoosesTheScheduler) {
 
 TEST_F(SystemTaskTest, Scheduler2CreatesTheLogonTask) {
     Register(true, true);
-    ASSERT_EQ(ts2.Calls, (std::vector<std::wstring>{L"exists Dormero Task.job in \\",
+    ASSERT_EQ(ts2.Calls, (std::vector<std::wstring>{L"exists Dormero Task.job in \\ for " + kProgram,
+                                                     L"remove Dormero Task.job in \\",
                                                      L"register Dormero Task.job in \\"}));
     const TNewTaskArgs& a = ts2.Tasks.at(L"Dormero Task.job").Args;
     EXPECT_EQ(a.Description, L"Dormero Task.");
@@ -74,14 +76,41 @@ TEST_F(SystemTaskTest, ArmingTwiceFindsTheTaskAndChangesNothing) {
     Register(true, true);
     ts2.Calls.clear();
     Register(true, true);
-    EXPECT_EQ(ts2.Calls, (std::vector<std::wstring>{L"exists Dormero Task.job in \\"}));
+    EXPECT_EQ(ts2.Calls, (std::vector<std::wstring>{L"exists Dormero Task.job in \\ for " + kProgram}));
 }
 
-TEST_F(SystemTaskTest, SameNamedTaskOfAnotherProgramCountsAsRegistered) {
-    ts2.Add(L"Dormero Task.job", L"D:\\Other\\other.exe");
+// The program was moved: the task of our name that starts the old path is replaced.
+TEST_F(SystemTaskTest, SameNamedTaskOfAnotherPathIsReplaced) {
+    ts2.Add(L"Dormero Task.job", L"D:\\Other\\Dormero.exe");
     Register(true, true);
-    EXPECT_EQ(ts2.Calls, (std::vector<std::wstring>{L"exists Dormero Task.job in \\"}));
-    EXPECT_EQ(ts2.Tasks.at(L"Dormero Task.job").Program, L"D:\\Other\\other.exe");
+    EXPECT_EQ(ts2.Calls, (std::vector<std::wstring>{L"exists Dormero Task.job in \\ for " + kProgram,
+                                                     L"remove Dormero Task.job in \\",
+                                                     L"register Dormero Task.job in \\"}));
+    EXPECT_EQ(ts2.Tasks.at(L"Dormero Task.job").Program, kProgram);
+}
+
+// In a folder that others can change, no task of the highest privileges: the
+// user hears why; a task of ours for this path goes, one for another path stays.
+TEST_F(SystemTaskTest, AFolderOthersCanChangeGetsNoElevatedTask) {
+    for (TFolderWriters writers : {TFolderWriters::fwOthersToo, TFolderWriters::fwUnknown}) {
+        context.ProgramFolderWriters = writers;
+        for (const wchar_t* existing : {L"", kProgram.c_str(), L"C:\\Program Files\\Dormero2\\Dormero.exe"}) {
+            ts2.Tasks.clear();
+            messages.Shown.clear();
+            if (*existing) ts2.Add(L"Dormero Task.job", existing);
+            autoRun = false;
+            Register(true, true);
+            EXPECT_TRUE(autoRun);
+            const bool otherKept = *existing && kProgram != existing;
+            EXPECT_EQ(ts2.Tasks.size(), otherKept ? 1u : 0u) << existing;
+            ASSERT_EQ(messages.Shown.size(), 1u);
+            EXPECT_EQ(messages.Shown[0].TextKey, L"TaskNeedsInstall");
+            EXPECT_NE(messages.Shown[0].TextDefault.find(L"install"), std::wstring::npos);
+        }
+    }
+    // Task Scheduler 1.0 starts the program without the highest privileges: as before.
+    Register(true, false);
+    EXPECT_EQ(ts1.Items.size(), 1u);
 }
 
 TEST_F(SystemTaskTest, NameDifferingInCaseIsAnotherTask) {

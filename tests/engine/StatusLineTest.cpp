@@ -107,6 +107,20 @@ TEST(StatusLine, EveryKindHasALineWithTheEnglishDefaults) {
     }
 }
 
+TEST(StatusLine, ATranslationThatDoesNotFitGetsTheEnglishSentence) {
+    for (const wchar_t* broken : {L"{0} at {1} every day", L"%s at %d every day", L"%0:s only", L""}) {
+        FakeLanguage lang;
+        lang.texts[L"scheduleddialy"] = broken;
+        TStatusLineInput in;
+        in.Kind = stDaily;
+        in.Action = csShutdown;
+        in.DailyTime = EncodeTime(22, 0, 0);
+        EXPECT_EQ(PlainText(ComposeStatusLine(in, lang.Lookup(), Formatters(), {})),
+                  L"Your PC will shut down at 22:00:00 every day.")
+            << broken;
+    }
+}
+
 TEST(StatusLine, CountdownShowsTimeLeftWhileArmed) {
     FakeLanguage lang;
     TStatusLineInput in;

@@ -1,5 +1,8 @@
 // The services' JSON answers: the lenient reading of any object and each of its
 // values, nested ones included.
+#include <cstdlib>
+
+#include "online/HttpLimits.h"
 #include "online/OnlineJson.h"
 #include "tests/fuzz/FuzzInput.h"
 
@@ -8,7 +11,9 @@ namespace {
 void Walk(const nlohmann::json& value, int depth) {
     (void)JsonAsInt(value);
     (void)JsonAsText(value);
-    if (depth > 64 || !value.is_structured()) return;
+    // Nothing deeper than the bound is ever parsed.
+    if (value.is_structured() && depth >= kMaxJsonDepth) std::abort();
+    if (!value.is_structured()) return;
     for (const auto& item : value) Walk(item, depth + 1);
 }
 

@@ -48,7 +48,7 @@ void Exercise(std::string bytes) {
     if (!pack.LoadLanguage(kFolder, picked, language, file)) return;
 
     TLangFont font = pack.GetLangFont();
-    if (font.Size < 1 || font.Size > 72) std::abort();
+    if (font.Size < 6 || font.Size > 24) std::abort();
     (void)CharsetFromName(font.Name);
 
     auto active = host.LoadFile(file);
@@ -58,7 +58,7 @@ void Exercise(std::string bytes) {
             // A present key never reads as the default of the call, nor an empty text.
             if (pack.GetLangText(section, key, L"").empty() && !active->Read(section, key)->empty()) std::abort();
             TLangKey k{section.c_str(), key.c_str(), L"%d %s"};
-            (void)pack.FormatLangText(k, args, L"%d %s %d");
+            if (pack.FormatLangText(k, args, L"%d %s %d").size() > kMaxFormattedChars) std::abort();
         }
     }
 }

@@ -204,6 +204,7 @@ TEST(News, FetchTellsTheWindowThenHandsOverTheAnswer) {
     EXPECT_EQ(ui->Sent()[0].LParam, 0);
     ASSERT_TRUE(ui->RunNext());
     EXPECT_EQ(first.id, 8);
+    EXPECT_EQ(http->GetLimits(), std::vector<THttpLimits>{kNewsAnswerLimits});
 }
 
 }  // namespace

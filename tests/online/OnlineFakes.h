@@ -19,13 +19,15 @@
 
 class TFakeHttp : public IOnlineHttp {
 public:
-    std::wstring GetText(const std::wstring& url) override {
+    std::wstring GetText(const std::wstring& url, const THttpLimits& limits) override {
         std::lock_guard lock(FMutex);
         FGets.push_back(url);
+        FGetLimits.push_back(limits);
         auto it = FAnswers.find(url);
         return it == FAnswers.end() ? std::wstring() : it->second;
     }
-    std::wstring PostText(const std::wstring& url, const std::vector<std::wstring>& fields) override {
+    std::wstring PostText(const std::wstring& url, const std::vector<std::wstring>& fields,
+                          const THttpLimits&) override {
         std::lock_guard lock(FMutex);
         FPosts.push_back({url, fields});
         return {};
@@ -38,11 +40,17 @@ public:
         std::lock_guard lock(FMutex);
         return FGets;
     }
+    // The limits each GET was asked with, in order.
+    std::vector<THttpLimits> GetLimits() {
+        std::lock_guard lock(FMutex);
+        return FGetLimits;
+    }
 
 private:
     std::mutex FMutex;
     std::map<std::wstring, std::wstring> FAnswers;
     std::vector<std::wstring> FGets;
+    std::vector<THttpLimits> FGetLimits;
     std::vector<std::pair<std::wstring, std::vector<std::wstring>>> FPosts;
 };
 
@@ -114,7 +122,17 @@ public:
         AskedFolders.push_back(folder);
         return Exists;
     }
-    void WriteAnsiText(const std::wstring& path, const std::wstring& text) override { Written.push_back({path, text}); }
+    // Every name is taken (files or links planted under them): nothing is written.
+    bool EveryNameTaken = false;
+    int Tries = 0;
+    std::vector<std::wstring> Removed;
+    bool WriteNewAnsiText(const std::wstring& path, const std::wstring& text) override {
+        ++Tries;
+        if (EveryNameTaken) return false;
+        Written.push_back({path, text});
+        return true;
+    }
+    void RemoveCopy(const std::wstring& path) override { Removed.push_back(path); }
 };
 
 class TFakeOnlineHost : public IOnlineHost {

@@ -123,6 +123,7 @@ TFinished RunCheck(const std::wstring& answer, std::shared_ptr<TFakeUpdateFiles>
     EXPECT_TRUE(begun);
     EXPECT_TRUE(ui->RunNext());  // OnFinish
     EXPECT_EQ(http->Gets(), std::vector<std::wstring>{kUrl});
+    EXPECT_EQ(http->GetLimits(), std::vector<THttpLimits>{kUpdateAnswerLimits});
     return done;
 }
 
@@ -140,7 +141,17 @@ TEST(UpdateCheck, ThreadKeepsACopyOfTheAnswerAndReportsOnTheUiThread) {
     ASSERT_EQ(files->Written.size(), 1u);
     EXPECT_EQ(files->Written[0].first, r.InfoFile);
     EXPECT_EQ(files->Written[0].second, answer);
-    EXPECT_TRUE(std::regex_match(r.InfoFile, std::wregex(LR"(C:\\Users\\u\\Temp\\[a-z]{8}\.ini)"))) << r.InfoFile;
+    EXPECT_TRUE(std::regex_match(r.InfoFile, std::wregex(LR"(C:\\Users\\u\\Temp\\[a-z]{8}\.ini)"))) << r.InfoFile;    EXPECT_EQ(files->Removed, std::vector<std::wstring>{r.InfoFile}) << "the copy goes once the event has used it";
+}
+
+TEST(UpdateCheck, ACopyWhoseNamesAreAllTakenIsNotWrittenNorRemoved) {
+    auto files = std::make_shared<TFakeUpdateFiles>();
+    files->EveryNameTaken = true;
+    TFinished r = RunCheck(LR"({"stopped":0,"build":109,"blog_url":"","url":"","update_info":""})", files);
+    EXPECT_EQ(r.Build, 109);
+    EXPECT_EQ(files->Tries, kAnswerCopyTries);
+    EXPECT_TRUE(files->Written.empty());
+    EXPECT_TRUE(files->Removed.empty()) << "a file under a taken name is someone else's";
 }
 
 TEST(UpdateCheck, WhatTheFinishEventCarriesWhenTheCheckStopsEarly) {
@@ -181,8 +192,8 @@ TEST(UpdateCheck, NoEventsRunOnceTheUiIsGone) {
     std::promise<void> requested;
     struct TSignallingHttp : TFakeHttp {
         std::promise<void>* Done;
-        std::wstring GetText(const std::wstring& url) override {
-            auto r = TFakeHttp::GetText(url);
+        std::wstring GetText(const std::wstring& url, const THttpLimits& limits) override {
+            auto r = TFakeHttp::GetText(url, limits);
             Done->set_value();
             return r;
         }

@@ -112,6 +112,49 @@ TEST_F(FrmInputPswTest, AWrongPasswordMayBeTriedAgainAnyNumberOfTimes) {
     for (const std::wstring& caption : Host.DialogCaptions) EXPECT_EQ(caption.find(L"Geheim"), std::wstring::npos);
 }
 
+// After the first few wrong answers the box and Ok rest for a growing while;
+// the count goes on across prompts of the same run.
+TEST_F(FrmInputPswTest, WrongAnswersMakeThePromptWaitLongerEachTime) {
+    TPasswordThrottle throttle;
+    Env.Throttle = &throttle;
+    for (int i = 0; i < TPasswordThrottle::kFreeWrongAnswers; ++i) {
+        Host.Answer(Wrong(L"guess"));
+        Host.Answer(ErrorBox());
+    }
+    Host.Answer(Wrong(L"guess"));
+    Host.Answer(ErrorBox());
+    Host.Answer([this](TQorForm& f) {
+        TfrmInputPsw& p = P(f);
+        EXPECT_FALSE(p.edtPsw.Enabled());
+        EXPECT_FALSE(p.btnYes.Enabled());
+        p.edtPsw.UserReplaceText(L"Geheim 1");
+        p.btnYes.Click();  // Enter reaches the default button even so: nothing is checked
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        Host.Advance(TPasswordThrottle::kFirstWaitMs - 1);
+        EXPECT_FALSE(p.btnYes.Enabled());
+        Host.Advance(1);
+        EXPECT_TRUE(p.edtPsw.Enabled());
+        EXPECT_TRUE(p.btnYes.Enabled());
+        EXPECT_EQ(p.ActiveControl(), &p.edtPsw);
+        p.btnNo.Click();
+    });
+    EXPECT_EQ(AskPassword(Env, &Main, L"hint"), mrNo);
+    EXPECT_EQ(Host.PendingAnswers(), 0u);
+
+    // The next prompt of the run: one more wrong answer waits twice as long.
+    Host.Answer(Wrong(L"guess"));
+    Host.Answer(ErrorBox());
+    Host.Answer([this](TQorForm& f) {
+        Host.Advance(2 * TPasswordThrottle::kFirstWaitMs - 1);
+        EXPECT_FALSE(P(f).btnYes.Enabled());
+        Host.Advance(1);
+        P(f).edtPsw.UserReplaceText(L"Geheim 1");
+        P(f).btnYes.Click();
+    });
+    EXPECT_EQ(AskPassword(Env, &Main, L"hint"), mrYes);
+    EXPECT_EQ(throttle.Answered(false), 0u) << "the right answer cleared the count";
+}
+
 TEST_F(FrmInputPswTest, OverATopmostWindowTheErrorBoxIsThePromptsOwn) {
     TQorDDForm reminder(L"FrmNotice");
     reminder.TopMost = true;

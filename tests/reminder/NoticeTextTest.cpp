@@ -36,6 +36,14 @@ TEST(NoticeText, TranslationOrderAndFallbacks) {
     // Placeholders that do not fit: the built-in sentence.
     EXPECT_EQ(NoticeHintText(90, csShutdown, Language({{L"ShutdownHint_new", L"%s %s %s"}})),
               L"Your computer will shutdown after 1 m 30 s.");
+    // A sentence written for other placeholders, or one that would fill the memory.
+    std::wstring wide;
+    for (int i = 0; i < 200; ++i) wide += L"%" + std::to_wstring(i % 3) + L":999999" + (i % 3 == 2 ? L"s" : L"d");
+    for (const std::wstring& broken : {std::wstring(L"{2} after {0} m {1} s"), std::wstring(L"%2:s"), wide}) {
+        EXPECT_EQ(NoticeHintText(90, csShutdown, Language({{L"ShutdownHint_new", broken}})),
+                  L"Your computer will shutdown after 1 m 30 s.")
+            << broken.substr(0, 40);
+    }
     // No sentence in the language: the label stays empty.
     EXPECT_EQ(NoticeHintText(90, csShutdown, Language({})), L"");
 }

@@ -36,6 +36,12 @@ protected:
     }
 };
 
+TEST_F(ConfigTest, LoadingRemovesWhatACutShortSaveLeftBeside) {
+    PutFile(L"[Settings]\r\nLanguage=English\r\n");
+    Load();
+    EXPECT_EQ(Files.TempsRemoved, std::vector<std::wstring>{kFile});
+}
+
 TEST_F(ConfigTest, EveryKeySurvivesASaveAndALoad) {
     Locale.Settings = UsFormats();
     TConfig c = Fresh();

@@ -32,6 +32,8 @@ public:
         Files[path] = bytes;
         return true;
     }
+    void RemoveLeftTemps(const std::wstring& path) override { TempsRemoved.push_back(path); }
+    std::vector<std::wstring> TempsRemoved;  // RemoveLeftTemps calls
     bool FileExists(const std::wstring& path) override { return Files.count(path) > 0; }
     bool DirectoryExists(const std::wstring& path) override {
         for (const auto& f : Folders) {

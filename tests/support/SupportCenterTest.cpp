@@ -233,6 +233,8 @@ TEST_F(SupportCenterTest, ANavigationDuringAnUploadDropsItsCallback) {
                                                     L"uploadCallback(\"b.png\", \"%7B%22ok%22%3A1%7D\")"}));
 }
 
+// A page asks for a screenshot by navigating to the pseudo-link: the picture is
+// sent only after the user has seen it and chosen "Send".
 TEST_F(SupportCenterTest, ScreenshotHidesTheWindowAndShowsItAgainHoweverItEnds) {
     auto support = Init(L"");
     support->ShowForm();
@@ -243,9 +245,19 @@ TEST_F(SupportCenterTest, ScreenshotHidesTheWindowAndShowsItAgainHoweverItEnds) 
     EXPECT_EQ(Os.Log, (std::vector<std::wstring>{L"wait 250", L"capture"}));
     EXPECT_TRUE(Host.IsShown(form));
     EXPECT_TRUE(Http->Posts().empty());
-    // A capture: its PNG is sent.
+    // A capture the user does not agree to send when shown it: nothing saved, nothing sent.
     Os.Captured = File("orva1.tmp.png", "PNG");
+    Os.SendConfirmed = false;
+    Os.Log.clear();
     EXPECT_TRUE(Os.Events->BeforeNavigate(L"javascript:screenshot;"));
+    EXPECT_EQ(Os.Log, (std::vector<std::wstring>{L"wait 250", L"capture", L"confirm"}));
+    EXPECT_TRUE(Host.IsShown(form));
+    EXPECT_TRUE(Http->Posts().empty());
+    // Agreed: its PNG is saved and sent.
+    Os.SendConfirmed = true;
+    Os.Log.clear();
+    EXPECT_TRUE(Os.Events->BeforeNavigate(L"javascript:screenshot;"));
+    EXPECT_EQ(Os.Log, (std::vector<std::wstring>{L"wait 250", L"capture", L"confirm", L"save"}));
     EXPECT_TRUE(Host.IsShown(form));
     FinishUpload(form);
     EXPECT_EQ(Scripts().back(), L"uploadCallback(\"orva1.tmp.png\", \"%7B%22ok%22%3A1%7D\")");

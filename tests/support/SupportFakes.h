@@ -76,7 +76,8 @@ public:
     bool MainShown = true;
     std::map<std::wstring, uint64_t> Sizes;       // unknown files count as 0
     std::deque<std::wstring> Chosen;              // answers of the file dialog
-    std::wstring Captured;                        // what the capture window gives
+    std::wstring Captured;                        // the saved picture; empty: the capture was cancelled
+    bool SendConfirmed = true;                    // the user's answer when the picture is shown
     std::vector<std::wstring> Log;                // what was asked, in order
     IWebViewEvents* Events = nullptr;
 
@@ -123,8 +124,16 @@ public:
         return path;
     }
     void ProcessMessagesFor(unsigned ms) override { Log.push_back(L"wait " + std::to_wstring(ms)); }
-    std::wstring CaptureToTempPng() override {
+    bool CapturePicture() override {
         Log.push_back(L"capture");
+        return !Captured.empty();
+    }
+    bool ConfirmPictureSend(TQorForm&) override {
+        Log.push_back(L"confirm");
+        return SendConfirmed;
+    }
+    std::wstring SaveCapturedPicture() override {
+        Log.push_back(L"save");
         return Captured;
     }
     void PostToWindow(TQorForm&, unsigned msg, uintptr_t wParam, intptr_t lParam) override {

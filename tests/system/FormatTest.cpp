@@ -32,6 +32,15 @@ TEST(FormatText, Table) {
         {L"%3:s", {std::wstring(L"a")}, nullptr},
         {L"tail %", {}, nullptr},
         {L"%q", {int64_t{1}}, nullptr},
+        // A format that leaves an argument out was written for other values.
+        {L"{0} after {1}", {std::wstring(L"a"), int64_t{1}}, nullptr},
+        {L"%s", {std::wstring(L"a"), std::wstring(L"b")}, nullptr},
+        {L"%1:s", {std::wstring(L"a"), std::wstring(L"b")}, nullptr},
+        // The whole text is bounded.
+        {L"%999999s", {std::wstring(L"a")}, nullptr},
+        {L"%.999999d", {int64_t{1}}, nullptr},
+        {L"%4001s", {std::wstring(L"a")}, nullptr},
+        {L"%4000s|", {std::wstring(L"a")}, nullptr},
     };
     for (const auto& c : cases) {
         auto got = FormatText(c.format, c.args);
@@ -42,6 +51,21 @@ TEST(FormatText, Table) {
             EXPECT_EQ(*got, c.expected) << c.format;
         }
     }
+}
+
+TEST(FormatText, TheWholeTextStaysWithinItsBound) {
+    EXPECT_EQ(FormatText(L"%4000s", {std::wstring(L"a")}).value_or(L"").size(), kMaxFormattedChars);
+    EXPECT_EQ(FormatText(L"%3999s|", {std::wstring(L"a")}).value_or(L"").size(), kMaxFormattedChars);
+    EXPECT_EQ(FormatText(L"%4000s|", {std::wstring(L"a")}), std::nullopt);
+    // Two hundred wide placeholders, each within the bound on its own.
+    std::wstring many;
+    Args args;
+    for (int i = 0; i < 200; ++i) {
+        many += L"%" + std::to_wstring(i) + L":3000s";
+        args.push_back(std::wstring(L"x"));
+    }
+    EXPECT_EQ(FormatText(many, args), std::nullopt);
+    EXPECT_EQ(FormatText(L"%s", {std::wstring(kMaxFormattedChars + 1, L'v')}), std::nullopt) << "a long value too";
 }
 
 }  // namespace

@@ -100,6 +100,34 @@ class Handler(BaseHTTPRequestHandler):
         if path == "/slow":
             time.sleep(int(query.get("ms", ["3000"])[0]) / 1000.0)
             return self.send_body(200, b"late")
+        if path == "/huge":
+            # A hostile answer: megabytes of it, sent as fast as the client reads.
+            total = int(query.get("mb", ["200"])[0]) * 1024 * 1024
+            self.send_response(200)
+            self.send_header("Content-Type", "application/json")
+            self.send_header("Content-Length", str(total))
+            self.end_headers()
+            chunk = b"[" * 65536
+            try:
+                for _ in range(total // len(chunk)):
+                    self.wfile.write(chunk)
+            except OSError:
+                pass
+            return
+        if path == "/trickle":
+            # One byte a second, for as long as the client stays.
+            total = int(query.get("n", ["100"])[0])
+            self.send_response(200)
+            self.send_header("Content-Length", str(total))
+            self.end_headers()
+            try:
+                for _ in range(total):
+                    self.wfile.write(b"x")
+                    self.wfile.flush()
+                    time.sleep(1)
+            except OSError:
+                pass
+            return
         if path == "/redirect-to-http":
             self.send_response(302)
             self.send_header("Location", query.get("to", ["/hello"])[0])

@@ -51,38 +51,38 @@ TEST_F(OnlineWine, GetReturnsTheBodyWholeAndDecoded) {
         {L"/status/404", L"error page body"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(HttpGetText(At(c.path)), c.body) << c.path;
-        EXPECT_EQ(WinInetGetText(At(c.path)), c.body) << c.path;
+        EXPECT_EQ(HttpGetText(At(c.path), kNewsAnswerLimits), c.body) << c.path;
+        EXPECT_EQ(WinInetGetText(At(c.path), kNewsAnswerLimits), c.body) << c.path;
     }
 }
 
 TEST_F(OnlineWine, EveryFailureIsAnEmptyText) {
     for (const std::wstring& url : {Refused(), std::wstring(L"not an address"), std::wstring(L""),
                                     std::wstring(L"ftp://127.0.0.1/x"), std::wstring(L"http://")}) {
-        EXPECT_EQ(HttpGetText(url), L"") << url;
-        EXPECT_EQ(HttpPostText(url, {L"a=1"}), L"") << url;
-        EXPECT_EQ(WinInetGetText(url), L"") << url;
+        EXPECT_EQ(HttpGetText(url, kNewsAnswerLimits), L"") << url;
+        EXPECT_EQ(HttpPostText(url, {L"a=1"}, kFeedbackAnswerLimits), L"") << url;
+        EXPECT_EQ(WinInetGetText(url, kNewsAnswerLimits), L"") << url;
     }
 }
 
 TEST_F(OnlineWine, WinInetCutsTheBodyAtAZeroByte) {
-    EXPECT_EQ(WinInetGetText(At(L"/zero")), L"before");
+    EXPECT_EQ(WinInetGetText(At(L"/zero"), kNewsAnswerLimits), L"before");
     THttpResponse whole = HttpExchange(L"GET", At(L"/zero"), {}, THttpOptions{});
     EXPECT_EQ(whole.Body, std::string("before\0after", 12));
 }
 
 TEST_F(OnlineWine, RequestsCarryTheCharsetHeader) {
-    auto headers = nlohmann::json::parse(WideToUtf8(HttpGetText(At(L"/headers"))));
+    auto headers = nlohmann::json::parse(WideToUtf8(HttpGetText(At(L"/headers"), kNewsAnswerLimits)));
     EXPECT_EQ(headers["accept_charset"], "utf-8");
-    headers = nlohmann::json::parse(WideToUtf8(WinInetGetText(At(L"/headers"))));
+    headers = nlohmann::json::parse(WideToUtf8(WinInetGetText(At(L"/headers"), kNewsAnswerLimits)));
     EXPECT_EQ(headers["accept_charset"], "utf-8");
 }
 
 TEST_F(OnlineWine, PostSendsTheFormInListOrder) {
     Server->TakePosts();
-    EXPECT_EQ(HttpPostText(At(L"/form"), {L"name=" + kGreek, L"b=x y&z", L"a=1"}),
+    EXPECT_EQ(HttpPostText(At(L"/form"), {L"name=" + kGreek, L"b=x y&z", L"a=1"}, kFeedbackAnswerLimits),
               L"posted:name=%CE%95%CE%BB%CE%BB%CE%B7%CE%BD%CE%B9%CE%BA%CE%AC+%E4%B8%AD%E6%96%87&b=x+y%26z&a=1");
-    EXPECT_EQ(HttpPostText(At(L"/status/500"), {L"a=1"}), L"posted but broken");
+    EXPECT_EQ(HttpPostText(At(L"/status/500"), {L"a=1"}, kFeedbackAnswerLimits), L"posted but broken");
     auto posts = nlohmann::json::parse(Server->TakePosts());
     ASSERT_EQ(posts.size(), 2u);
     EXPECT_EQ(posts[0]["content_type"], "application/x-www-form-urlencoded");

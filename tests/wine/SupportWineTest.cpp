@@ -12,6 +12,7 @@
 
 #include "QorUI/win32/QorHost_win.h"
 #include "support/FrmCatch_win.h"
+#include "support/FrmSendPicture_win.h"
 #include "support/SupportOs_win.h"
 #include "system/TextUtil.h"
 #include "tests/support/SupportFakes.h"
@@ -376,7 +377,9 @@ TEST_F(CatchWine, ADragFromBottomRightToTopLeftSavesThoseScreenPixels) {
 
     TTempFolder folder;
     const std::wstring file = folder.Path() + L"\\capture.png";
-    ASSERT_TRUE(SavePictureAsPng(png, file));
+    const std::string bytes = EncodePictureAsPng(png);
+    ASSERT_FALSE(bytes.empty());
+    WriteBytes(file, bytes);
     TCatchPicture read = ReadPng(file);
     ASSERT_EQ(read.Width, png.Width);
     ASSERT_EQ(read.Height, png.Height);
@@ -417,6 +420,55 @@ TEST_F(CatchWine, EscapeRightClickAndAClickWithoutADragDoNotCapture) {
     }
     right.join();
     EXPECT_FALSE(IsWindowVisible(capture.Handle()));
+}
+
+// A page that navigates to the screenshot pseudo-link: the capture is shown
+// with "Send" and "Cancel" first; "Cancel" sends nothing, "Send" uploads it.
+TEST_F(SupportCenterWine, TheScreenshotLinkShowsThePictureAndAsksBeforeSending) {
+    if (GetSystemMetrics(SM_CXSCREEN) < 400 || GetSystemMetrics(SM_CYSCREEN) < 300)
+        GTEST_SKIP() << "no screen to capture";
+    const std::wstring site = At(L"/talvane_feedback/index.php");
+    auto support = Init(site);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return Polled.load(); }, 10000));
+    support->ShowForm();
+    TOrvaSupportForm& form = *support->Form();
+    for (const wchar_t* answer : {L"Cancel", L"Send"}) {
+        SCOPED_TRACE(WideToUtf8(answer));
+        Server->TakePosts();
+        Log.clear();
+        std::atomic<bool> asked{false};
+        std::wstring buttons;
+        std::thread hand([&] {
+            Sleep(900);
+            Drag(300, 260, 120, 90);
+            HWND ask = nullptr;
+            for (int i = 0; i < 100 && !ask; ++i) {
+                Sleep(100);
+                ask = FindWindowW(TFrmSendPicture::kClassName, nullptr);
+                if (ask && !IsWindowVisible(ask)) ask = nullptr;
+            }
+            if (!ask) return;
+            asked = true;
+            for (HWND c = GetWindow(ask, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                wchar_t text[32] = {};
+                GetWindowTextW(c, text, 32);
+                buttons += std::wstring(text) + L";";
+                if (std::wstring(text) == answer) PostMessageW(c, BM_CLICK, 0, 0);
+            }
+        });
+        EXPECT_TRUE(form.wb1BeforeNavigate2(L"javascript:screenshot;"));
+        hand.join();
+        EXPECT_TRUE(asked) << "the picture was shown before anything was sent";
+        EXPECT_EQ(buttons, L"Send;Cancel;");
+        if (std::wstring(answer) == L"Cancel") {
+            PumpMessagesFor(1000);
+            EXPECT_EQ(Script(L"uploadBegain("), L"");
+            EXPECT_EQ(nlohmann::json::parse(Server->TakePosts()).size(), 0u);
+        } else {
+            ASSERT_TRUE(WaitForScript(L"uploadCallback(")) << "no upload after Send";
+            EXPECT_EQ(Script(L"uploadBegain(").rfind(L"uploadBegain(\"orva", 0), 0u) << Script(L"uploadBegain(");
+        }
+    }
 }
 
 }  // namespace

@@ -219,6 +219,7 @@ TEST(SystemTaskWine, Scheduler2ErrorIsShownAndArmingGoesOn) {
     context.ProgramPath = DormeroExePath();
     context.Now = LocalNow();
     context.Names = {TestName(L"Arm.job"), TestName(L"Arm1")};
+    context.ProgramFolderWriters = TFolderWriters::fwAdminsOnly;  // as installed
     TFakeTaskMessages messages;
     TWinTaskScheduler2& ts2 = SystemTaskScheduler2();
     bool autoRun = false;
@@ -328,7 +329,7 @@ TEST(WineHelpers, LogonTaskThroughTheEntry) {
     bool item1 = SystemTaskScheduler1().ActivateWorkItem(names.WorkItem) != nullptr;
     if (win10) {
         EXPECT_FALSE(item1);
-        // Wine: the task list is not implemented, so the error box is shown.
+        // Wine: the task list is not implemented, or the folder belongs to the user: one box is shown.
         EXPECT_TRUE(task2 || messages.Shown.size() == 1u);
     } else {
         EXPECT_TRUE(item1);
