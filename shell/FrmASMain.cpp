@@ -5,6 +5,7 @@
 #include "reminder/Password.h"
 #include "settings/DateText.h"
 #include "settings/PasswordStore.h"
+#include "shell/ManagedSettings.h"
 #include "system/TextUtil.h"
 #include "tray/TrayIcon.h"
 
@@ -512,6 +513,7 @@ void TFrmASMain::btnstartClick() {
         SaveConfig();
         return;
     }
+    if (!PolicyAllowsCancel()) return;
     if (ProtectionOn()) {
         std::wstring hint = Lang(L"Translation", L"frmInputPsw.lblhint.Caption",
                                  L"You task is password protected and requires a passowrd to cancel.");
@@ -589,6 +591,7 @@ void TFrmASMain::ShowNotice(int64_t seconds) {
     request.Kind = TaskInfo.IsAt;
     request.ProtectionOn = ProtectionOn();
     TNoticeAnswer answer = FDeps.RunNotice(request);
+    if (answer.Result == nrCancel && !PolicyAllowsCancel()) answer.Result = nrNoChoice;
     TDateTime before = TaskInfo.at;
     ApplyNoticeResult(TaskInfo, answer.Result, answer.CancelAll, answer.LaterTime, *this);
     FDealt.Answered(before, TaskInfo, answer.Result, IsArmed());
@@ -797,6 +800,7 @@ void TFrmASMain::BuildMenus() {
     TQorMenuItem& checkNew = add(*pmsys, L"pmCheckNew", text(L"pmCheckNew", L"Checks for new version"));
     checkNew.AutoCheck = true;
     checkNew.SetChecked(Config.AutoUpdate);
+    checkNew.Visible = !Config.Policies.UpdateCheckOff;
     checkNew.OnClick = [this, &checkNew](TQorComponent*) { Config.AutoUpdate = checkNew.Checked(); };
     TQorMenuItem& autoRun = add(*pmsys, L"pmAutoRun", text(L"pmAutoRun", L"Start automatically at logon"));
     autoRun.AutoCheck = true;
@@ -936,6 +940,7 @@ void TFrmASMain::FormCreate() {
         Config.started = false;
     }
     ShowTaskInfo();
+    ShowManagedSettings(*this);
     if (FDeps.StartHidden) NeedHide = true;
 }
 
@@ -984,6 +989,7 @@ void TFrmASMain::ShowMainWindow() {
 }
 
 void TFrmASMain::ExitProgram() {
+    if (tmr1->Enabled() && !PolicyAllowsCancel()) return;
     if (tmr1->Enabled()) {
         if (ProtectionOn()) {
             std::wstring hint = Lang(L"Message", L"ShutAppPsw",
