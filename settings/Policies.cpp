@@ -1,6 +1,5 @@
 #include "settings/Policies.h"
 
-
 namespace {
 
 bool ReadDword(IRegistryValues& values, const wchar_t* name, uint32_t& n) {
@@ -49,8 +48,8 @@ TEnforcedTask ReadEnforcedTask(IRegistryValues& values) {
     uint32_t action = 0, kind = 0, days = 0, reminder = 0;
     std::wstring timeText;
     TTime time = 0;
-    if (!ReadDword(values, policy::kTaskAction, action) || action > csLock) return {};
-    if (!ReadDword(values, policy::kTaskKind, kind) || kind > stMonthly ||
+    if (!ReadDword(values, policy::kTaskAction, action) || action > static_cast<uint32_t>(csLock)) return {};
+    if (!ReadDword(values, policy::kTaskKind, kind) || kind > static_cast<uint32_t>(stMonthly) ||
         !IsRepeatingKind(static_cast<TShutTime>(kind))) return {};
     if (!ReadText(values, policy::kTaskTime, timeText) || !ParsePolicyTime(timeText, time)) return {};
     const TShutTime k = static_cast<TShutTime>(kind);

@@ -89,8 +89,11 @@ TEST(PolicyReader, PolicyTimes) {
     };
     for (const auto& [text, minutes] : cases) {
         TTime t = -5;
-        EXPECT_EQ(ParsePolicyTime(text, t), minutes >= 0) << std::wstring(text).size();
-        if (minutes >= 0) EXPECT_NEAR(t * 1440.0, minutes, 1e-9);
+        const std::string shown(text, text + std::wstring(text).size());
+        EXPECT_EQ(ParsePolicyTime(text, t), minutes >= 0) << shown;
+        if (minutes >= 0) {
+            EXPECT_NEAR(t * 1440.0, minutes, 1e-9) << shown;
+        }
     }
 }
 
