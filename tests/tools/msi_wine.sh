@@ -9,6 +9,7 @@
 # (build/windows/dormero_probe.exe). About two minutes; not part of scripts/test.
 source "$(dirname "$0")/../../scripts/lib.sh"
 
+ensure_packages "${PACKAGE_APT_PACKAGES[@]}"
 DIST="$BUILD/dist"
 STAGE="$BUILD/package/stage"
 NEW_MSI=$(ls "$DIST"/Dormero-*-x64.msi 2>/dev/null | head -n 1)

@@ -123,9 +123,11 @@ protected:
     }
 };
 
-// Both runs are timed alike: the run without the policy shows that the program's
-// requests arrive within that time, so an empty list with the policy means none was made.
+// The run without the policy comes first and shows how long the program takes
+// to make its requests here; the run with it waits twice that, so an empty list
+// means that none was made.
 TEST_F(PolicyFlow, OnlineServicesOffMeansNoRequestReachesTheServer) {
+    ULONGLONG control = 0;
     for (bool off : {false, true}) {
         SCOPED_TRACE(off ? "online services off" : "no policy");
         TPolicyKey policy;
@@ -136,15 +138,26 @@ TEST_F(PolicyFlow, OnlineServicesOffMeansNoRequestReachesTheServer) {
         WriteBytes(dir.Path() + L"\\config.ini",
                    "[Settings]\r\nLanguage=English\r\nCheckNewVer=1\r\nNews=1\r\nShowFuture=0\r\n");
         TStartedProcess app;
+        const ULONGLONG started = GetTickCount64();
         ASSERT_TRUE(app.Start(exe, L""));
         HWND main = WaitForMainWindow(30000, true);
         ASSERT_NE(main, nullptr);
-        Sleep(4000);
+        std::string requests;
+        if (off) {
+            Sleep(static_cast<DWORD>(2 * control));
+        } else {
+            // Until the report (a POST) and a GET of the first showing have arrived.
+            while (GetTickCount64() - started < 60000 &&
+                   (requests.find("GET ") == std::string::npos || requests.find("POST ") == std::string::npos)) {
+                Sleep(200);
+                requests += server.TakeRequests();
+            }
+            control = GetTickCount64() - started;
+        }
         PostMessageW(main, WM_CLOSE, 0, 0);
         EXPECT_EQ(app.WaitExit(20000), 0u);
-        std::string requests = server.TakeRequests();
         if (off) {
-            EXPECT_EQ(requests, "[]");
+            EXPECT_EQ(server.TakeRequests(), "[]");
         } else {
             EXPECT_NE(requests.find("GET "), std::string::npos) << requests;
             EXPECT_NE(requests.find("POST "), std::string::npos) << "the installation report: " << requests;
