@@ -805,6 +805,7 @@ void TFrmASMain::BuildMenus() {
     TQorMenuItem& autoRun = add(*pmsys, L"pmAutoRun", text(L"pmAutoRun", L"Start automatically at logon"));
     autoRun.AutoCheck = true;
     autoRun.SetChecked(Config.AutoRun);
+    autoRun.Visible = !Config.Policies.Task.On;  // the enforced task needs its logon start
     autoRun.OnClick = [this, &autoRun](TQorComponent*) { RegisterLogonTask(autoRun.Checked()); };
     FAutoRunItem = &autoRun;
     add(*pmsys, L"N2", L"-");
