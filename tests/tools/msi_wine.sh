@@ -6,7 +6,7 @@
 #   the window registers the logon task;
 #   silent uninstall: files, shortcut, entry and logon task gone, config.ini kept.
 # Needs scripts/package (build/dist, build/package/stage) and the Windows build
-# (build/windows/dormero_probe.exe). About two minutes; not part of scripts/test.
+# (build/windows/dormero_probe.exe). It takes minutes; not part of scripts/test.
 source "$(dirname "$0")/../../scripts/lib.sh"
 
 ensure_packages "${PACKAGE_APT_PACKAGES[@]}"
