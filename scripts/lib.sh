@@ -10,6 +10,8 @@ APT_PACKAGES=(cmake ninja-build g++ googletest nlohmann-json3-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   wine64 wine xvfb x11-utils imagemagick xdotool python3 openssl
   clang libclang-rt-dev)
+# Only scripts/package needs these: the MSI, the signatures and the zip.
+PACKAGE_APT_PACKAGES=(wixl msitools osslsigncode zip)
 
 log() { printf '==> %s\n' "$*" >&2; }
 
@@ -20,9 +22,10 @@ if command -v ccache >/dev/null 2>&1; then
   LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 
+# Installs what is missing of APT_PACKAGES and of any further names given.
 ensure_packages() {
   local missing=()
-  for p in "${APT_PACKAGES[@]}"; do
+  for p in "${APT_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

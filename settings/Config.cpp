@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include <cmath>
+#include <optional>
 
 #include "settings/DateText.h"
 #include "settings/IniFile.h"
@@ -66,6 +67,41 @@ void TimeToHoursMinutes(TDateTime length, int& hours, int& minutes) {
     minutes = static_cast<int>(total % 60);
 }
 
+void ApplyPolicies(TConfig& config, TShutDownTask& task) {
+    const TPolicies& p = config.Policies;
+    if (p.UpdateCheckOff) config.AutoUpdate = false;
+    if (p.NewsOff) config.GetNews = false;
+    if (!p.Task.On) return;
+    config.TimeCase = p.Task.Kind;
+    config.Aciton = p.Task.Action;
+    config.DialyTime = p.Task.Time;
+    if (p.Task.Kind == stWeekly) task.weekly = p.Task.Days;
+    if (p.Task.Kind == stMonthly) task.monthly = p.Task.Days;
+    if (p.Task.ReminderMinutes == 0) config.FiveRember = false;
+    if (p.Task.ReminderMinutes > 0) {
+        config.FiveRember = true;
+        config.RemberTime = p.Task.ReminderMinutes;
+    }
+    // Armed at every start; the user's password guards nothing of it.
+    config.started = true;
+    config.enabPsw = false;
+    config.Psw.clear();
+}
+
+std::vector<std::wstring> ManagedSettingsKeys(const TPolicies& p) {
+    std::vector<std::wstring> keys;
+    if (p.UpdateCheckOff) keys.emplace_back(L"CheckNewVer");
+    if (p.NewsOff) keys.emplace_back(L"News");
+    if (p.Task.On) {
+        for (const wchar_t* key : {L"DialyTime", L"FiveRember", L"RemberTime", L"TimeCase", L"PeriodW", L"PeriodM",
+                                   L"Action", L"started", L"enabPsw", L"Psw"})
+            keys.emplace_back(key);
+    }
+    return keys;
+}
+
+bool PolicyAllowsCancel(const TConfig& config) { return !config.Policies.Task.On; }
+
 std::wstring SetupVersionText(const TFixedFileInfo& info) {
     return std::to_wstring(info.wFileVersionLS) + L"." + std::to_wstring(info.wFileVersionMS) +
            std::to_wstring(info.wProductVersionLS) + L"." + std::to_wstring(info.wProductVersionMS);
@@ -98,10 +134,15 @@ void TConfigStore::LoadConfig(TConfig& config, TShutDownTask& task) const {
     TReadResult read = FSeams.Files->ReadAll(config.ConfigFile, bytes);
     if (read == TReadResult::Ok) ini.LoadFromBytes(bytes, *FSeams.CodePage);
     config.Unreadable = read == TReadResult::Failed;
+    config.Policies = FSeams.Policies ? ReadPolicies(*FSeams.Policies) : TPolicies{};
 
     config.Language = ini.ReadString(S, L"Language", L"");
     if (config.Language.empty()) {
-        config.Language = FSeams.Language->PickLanguage();
+        // The administrator's default language where its file is there; else the user's UI language.
+        const std::wstring& byPolicy = config.Policies.DefaultLanguage;
+        config.Language = !byPolicy.empty() && FSeams.Language->HasLanguage(byPolicy)
+                              ? byPolicy
+                              : FSeams.Language->PickLanguage();
         // A file we could not read is not a first run.
         config.FirstRun = !config.Unreadable;
     }
@@ -147,6 +188,7 @@ void TConfigStore::LoadConfig(TConfig& config, TShutDownTask& task) const {
         config.Psw = UnprotectPassword(ini.ReadString(S, L"Psw", L""), *FSeams.Protector);
     }
 
+    ApplyPolicies(config, task);
     FirstRunReport(config);
 }
 
@@ -161,6 +203,13 @@ bool TConfigStore::SaveConfig(const TConfig& config, const TShutDownTask& task,
     case TReadResult::Missing: break;
     // Other sections of a file we cannot read would be lost: leave it alone.
     case TReadResult::Failed: return false;
+    }
+    // What a policy stands in for keeps the user's own value in the file.
+    std::vector<std::pair<std::wstring, std::optional<std::wstring>>> userValues;
+    for (const std::wstring& key : ManagedSettingsKeys(config.Policies)) {
+        std::optional<std::wstring> value;
+        if (ini.ValueExists(S, key)) value = ini.ReadString(S, key, L"");
+        userValues.emplace_back(key, std::move(value));
     }
     ini.EraseSection(S);
 
@@ -195,6 +244,13 @@ bool TConfigStore::SaveConfig(const TConfig& config, const TShutDownTask& task,
         // A password that cannot be protected is left out rather than stored in the clear.
         if (ProtectPassword(config.Psw, *FSeams.Protector, stored)) ini.WriteString(S, L"Psw", stored);
     }
+    for (const auto& [key, value] : userValues) {
+        if (value) {
+            ini.WriteString(S, key, *value);
+        } else {
+            ini.DeleteKey(S, key);
+        }
+    }
 
     return FSeams.Files->ReplaceAll(config.ConfigFile, ini.SaveToBytes());
 }
@@ -203,7 +259,7 @@ void TConfigStore::FirstRunReport(TConfig& config) const {
     bool isNew = config.SetupGUID.empty();
     config.SetupGUID = FSeams.Guids->GetUserGuid(kProductInitials);
     std::wstring version = SetupVersionText(config.AppInfo);
-    if (config.Setupver == version) return;
+    if (config.Setupver == version || config.Policies.InstallReportOff) return;
     config.Setupver = version;
     FSeams.Report->PostInstallRecord(kInstallRecordProduct, config.Setupver, config.SetupGUID, isNew);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "system/DateTime.h"
 #include "engine/EditorValues.h"
@@ -14,6 +15,7 @@
 #include "settings/FileStore.h"
 #include "settings/Locale.h"
 #include "settings/PasswordStore.h"
+#include "settings/Policies.h"
 #include "settings/TextCodec.h"
 #include "system/FileVersion.h"
 
@@ -50,6 +52,9 @@ struct TConfig {
     // The file was there but could not be read at start (held by another program,
     // no access): what this run holds are defaults, so the file is never replaced.
     bool Unreadable = false;
+    // The administrator's policies, read with the file; ApplyPolicies has put
+    // them onto the fields above.
+    TPolicies Policies;
 };
 
 inline constexpr wchar_t kSettingsSection[] = L"Settings";
@@ -66,6 +71,8 @@ class IConfigLanguage {
 public:
     virtual ~IConfigLanguage() = default;
     virtual std::wstring PickLanguage() = 0;
+    // A language file of that name lies in the Languages folder.
+    virtual bool HasLanguage(const std::wstring& name) = 0;
     virtual void LoadLanguage(const std::wstring& name) = 0;
 };
 
@@ -90,6 +97,7 @@ struct TConfigSeams {
     IConfigLanguage* Language = nullptr;
     IUserGuidSource* Guids = nullptr;
     IInstallReport* Report = nullptr;
+    IRegistryValues* Policies = nullptr;  // the policy key; none: no policies
     std::function<TDateTime()> Now;
 };
 
@@ -113,6 +121,7 @@ private:
     TUserLocale FLocale;
     TDpapiProtector FProtector;
     TRegistryUserGuids FGuids;
+    TRegistryKeyValues FPolicies{HKEY_LOCAL_MACHINE, kPolicyKey};
 };
 #endif
 
@@ -125,6 +134,16 @@ std::wstring GetDataFolder(const std::wstring& exeFolder, const std::wstring& ap
 // Places the settings at window creation: `path` is the executable's folder,
 // `DataPath` the data folder and `ConfigFile` the "config.ini" in it.
 void LocateConfig(TConfig& config, const std::wstring& exeFile, const std::wstring& appDataFolder, IFileStore& files);
+
+// Puts the policies held in `config.Policies` onto the settings, so that the
+// rest of the program sees one answer: online services off, and an enforced
+// task standing armed with its action, kind, time, days and reminder.
+void ApplyPolicies(TConfig& config, TShutDownTask& task);
+// The settings keys whose file values a policy stands in for: a save keeps
+// the user's own values of them.
+std::vector<std::wstring> ManagedSettingsKeys(const TPolicies& policies);
+// False while the administrator's task is in force: nobody cancels it.
+bool PolicyAllowsCancel(const TConfig& config);
 
 // (hours × 60 + minutes) / 1440; an empty text or one that is no whole number counts as 0.
 TDateTime HoursMinutesToTime(std::wstring_view hours, std::wstring_view minutes);

@@ -13,6 +13,7 @@ TConfigSeams TWinConfigServices::Seams(IConfigLanguage& language, IInstallReport
     seams.Language = &language;
     seams.Guids = &FGuids;
     seams.Report = &report;
+    seams.Policies = &FPolicies;
     seams.Now = std::move(now);
     return seams;
 }

@@ -38,6 +38,12 @@ public:
     std::wstring PickLanguage() override {
         return Languages().PickLanguage(Config->path, Languages().ListLanguages(Config->path));
     }
+    bool HasLanguage(const std::wstring& name) override {
+        for (const std::wstring& file : Languages().ListLanguages(Config->path)) {
+            if (file == name) return true;
+        }
+        return false;
+    }
     void LoadLanguage(const std::wstring& name) override {
         Languages().LoadLanguage(Config->path, name, Config->Language, Config->LangFile);
         if (Form) Form->ApplyLanguage();
@@ -161,6 +167,9 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         // Where the embedded browser cannot be made, the support pages open in the user's browser.
         TSupportWiring support(form, host, TWebViewFactory{&CreateWebView});
         form.FormCreate();
+        // An enforced task comes back at every logon only through the logon task.
+        if (form.Config.Policies.Task.On && form.tmr1->Enabled())
+            RegisterSystemTask(true, taskMessages, form.Config.AutoRun);
         std::unique_ptr<TOnlineWiring> online = WireOnlineServices(form, host);
         support.InitSupport();
         if (!form.NeedHide) form.ShowMainWindow();

@@ -1,6 +1,11 @@
 #include "shell/Entry.h"
 
 int RunEntry(const std::vector<std::wstring>& args, IEntryOs& os) {
+    // The uninstaller's call: nothing of a running copy is touched.
+    if (!args.empty() && args[0] == kUnregisterSwitch) {
+        os.RemoveLogonTask();
+        return 0;
+    }
     if (os.HandOverToRunningCopy()) return 0;
     if (!args.empty() && args[0] == kRelaunchSwitch) {
         os.StartPlainCopy();

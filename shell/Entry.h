@@ -1,6 +1,7 @@
 #pragma once
 // The start of the process: one copy per logon, a second start hands over to
-// the first, "$UAC" relaunches a plain copy.
+// the first, "$UAC" relaunches a plain copy, "/unregister" removes the logon
+// task (the uninstaller calls it) and ends.
 
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 constexpr const wchar_t* kMainWindowClass = L"TFrmASMain";
 constexpr unsigned kHandOverMessage = 0x4EA;
 constexpr const wchar_t* kRelaunchSwitch = L"$UAC";
+constexpr const wchar_t* kUnregisterSwitch = L"/unregister";
 constexpr const wchar_t* kInstanceMutexName = L"QTXMutex2012";
 constexpr const wchar_t* kApplicationTitle = L"Dormero";
 
@@ -17,6 +19,8 @@ public:
     // Sends the hand-over message to a running copy; false when none runs.
     virtual bool HandOverToRunningCopy() = 0;
     virtual void StartPlainCopy() = 0;
+    // Deletes the program's logon task, silently.
+    virtual void RemoveLogonTask() = 0;
     // Creates or opens the instance mutex and keeps it for the process's life;
     // true when another copy already held it.
     virtual bool InstanceMutexExisted() = 0;

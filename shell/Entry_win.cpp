@@ -1,9 +1,11 @@
 #include <windows.h>
 #include <shellapi.h>
+#include <objbase.h>
 
 #include "shell/Entry.h"
 #include "shell/EntryWin_win.h"
 #include "shell/App_win.h"
+#include "Public/SystemTask.h"
 #include "system/OsFacts.h"
 
 namespace {
@@ -23,6 +25,19 @@ public:
 
     void StartPlainCopy() override {
         ShellExecuteW(nullptr, L"open", ModuleFileName().c_str(), L"", L"", SW_SHOWNORMAL);
+    }
+
+    void RemoveLogonTask() override {
+        // No window to report to: a failure leaves nothing more to do.
+        struct TSilent final : TSystemTaskMessages {
+            void ShowTaskError(const TLangRef&, const TLangRef&, const std::wstring&) override {}
+        } silent;
+        HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        InitOsFacts();
+        bool autoRun = false;
+        RegisterSystemTask(false, silent, autoRun);
+        ReleaseTaskSchedulers();
+        if (SUCCEEDED(com)) CoUninitialize();
     }
 
     bool InstanceMutexExisted() override {

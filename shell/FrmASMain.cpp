@@ -7,6 +7,7 @@
 #include "reminder/PasswordEdit.h"
 #include "settings/DateText.h"
 #include "settings/PasswordStore.h"
+#include "shell/ManagedSettings.h"
 #include "system/TextUtil.h"
 #include "tray/TrayIcon.h"
 
@@ -402,6 +403,7 @@ void TFrmASMain::btnstartClick() {
         }
         return;
     }
+    if (!PolicyAllowsCancel()) return;
     if (ProtectionOn()) {
         std::wstring hint = PromptHint(TGuardedPath::gpCancelTask, ReminderEnv());
         if (FDeps.AskPassword && FDeps.AskPassword(hint)) FArmed.Cancel(true);
@@ -449,7 +451,9 @@ TNoticeAnswer TFrmASMain::TArmedPort::ShowReminder(int64_t seconds) {
     request.Act = F.TaskInfo().Action;
     request.Kind = F.TaskInfo().IsAt;
     request.ProtectionOn = F.ProtectionOn();
-    return F.FDeps.RunNotice(request);
+    TNoticeAnswer answer = F.FDeps.RunNotice(request);
+    if (answer.Result == nrCancel && !F.PolicyAllowsCancel()) answer.Result = nrNoChoice;
+    return answer;
 }
 
 void TFrmASMain::TArmedPort::EndOwnProcess() {
@@ -540,6 +544,7 @@ void TFrmASMain::FormCreate() {
     if (Config.started) RearmSavedTask(saved);
     Config.started = IsArmed();
     ShowTaskInfo();
+    ShowManagedSettings(*this);
     if (FDeps.StartHidden) NeedHide = true;
 }
 
@@ -607,6 +612,7 @@ void TFrmASMain::ShowMainWindow() {
 }
 
 void TFrmASMain::ExitProgram() {
+    if (FArmed.IsTicking() && !PolicyAllowsCancel()) return;
     if (FArmed.IsTicking()) {
         if (ProtectionOn()) {
             std::wstring hint = PromptHint(TGuardedPath::gpExitProgram, ReminderEnv());

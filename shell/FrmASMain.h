@@ -177,6 +177,9 @@ public:
     void ExitProgram();
     void FormDestroy();
     bool ProtectionOn() const;
+    // False, after telling the user, while the administrator's task is in force
+    // (ManagedSettings.cpp): asked before any cancel and before leaving.
+    bool PolicyAllowsCancel();
     // What the reminder and the password prompt take from this window.
     TReminderEnv ReminderEnv();
 

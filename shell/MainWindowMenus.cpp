@@ -27,10 +27,12 @@ void TFrmASMain::BuildMenus() {
     TQorMenuItem& checkNew = add(*pmsys, L"pmCheckNew", text(L"pmCheckNew", L"Checks for new version"));
     checkNew.AutoCheck = true;
     checkNew.SetChecked(Config.AutoUpdate);
+    checkNew.Visible = !Config.Policies.UpdateCheckOff;
     checkNew.OnClick = [this, &checkNew](TQorComponent*) { Config.AutoUpdate = checkNew.Checked(); };
     TQorMenuItem& autoRun = add(*pmsys, L"pmAutoRun", text(L"pmAutoRun", L"Start automatically at logon"));
     autoRun.AutoCheck = true;
     autoRun.SetChecked(Config.AutoRun);
+    autoRun.Visible = !Config.Policies.Task.On;  // the enforced task needs its logon start
     autoRun.OnClick = [this, &autoRun](TQorComponent*) { RegisterLogonTask(autoRun.Checked()); };
     FAutoRunItem = &autoRun;
     add(*pmsys, L"N2", L"-");

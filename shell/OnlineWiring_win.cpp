@@ -30,8 +30,9 @@ public:
         FForm.OnShow = [this, formShow](TQorComponent* sender) {
             if (FFirstShow) {
                 FFirstShow = false;
+                // Both follow the settings, onto which the policies have been put.
                 if (FForm.Config.AutoUpdate) FServices.CheckForUpdate(false);
-                FServices.FetchNews();
+                if (!FForm.Config.Policies.NewsOff) FServices.FetchNews();
             }
             if (formShow) formShow(sender);
         };
@@ -95,6 +96,9 @@ private:
 }  // namespace
 
 std::unique_ptr<TOnlineWiring> WireOnlineServices(TFrmASMain& form, TQorWinHost& host) {
+    // With both services off by policy nothing here would ever start.
+    const TPolicies& policies = form.Config.Policies;
+    if (policies.UpdateCheckOff && policies.NewsOff) return nullptr;
     // Without the hand-over no worker could report back: the services stay off.
     std::shared_ptr<TWindowHandOver> handOver = TWindowHandOver::Create();
     if (!handOver) return nullptr;

@@ -16,7 +16,7 @@ TSupportWiring::TSupportWiring(TFrmASMain& form, TQorWinHost& host, TWebViewFact
     FPreviousClose = FForm.OnClose;
     FForm.OnClose = [this](TQorComponent* sender) {
         if (FPreviousClose) FPreviousClose(sender);
-        if (FForm.Config.FirstRun) ShowFeedback();
+        if (FForm.Config.FirstRun && !FForm.Config.Policies.FeedbackOff) ShowFeedback();
     };
 }
 
@@ -28,6 +28,8 @@ TSupportWiring::~TSupportWiring() {
 }
 
 void TSupportWiring::InitSupport() {
+    // Off by policy: no poll, and the button is gone (ShowManagedSettings).
+    if (FForm.Config.Policies.SupportOff) return;
     FOs = std::make_unique<TWinSupportOs>(FHost, FWebViews, !FForm.NeedHide);
     TSupportSeams seams;
     seams.SupportGetText = SupportGetText;

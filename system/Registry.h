@@ -42,6 +42,15 @@ std::wstring RegDataToText(uint32_t type, std::string_view bytes, bool prefixTyp
 uint32_t ComputeRegistryAccessFlags(std::wstring_view keyPath, bool readOnly, bool useView, bool is64BitWindows,
                                     bool isEarly64BitWindows);
 
+// The values of one registry key as portable readers see them.
+class IRegistryValues {
+public:
+    virtual ~IRegistryValues() = default;
+    // False when the key or the value is missing or cannot be read; else the
+    // value's registry type code and its bytes as stored.
+    virtual bool ReadValue(const std::wstring& name, uint32_t& type, std::string& bytes) = 0;
+};
+
 // --- Win32 layer (Registry_win.cpp) ------------------------------------------------
 #ifdef _WIN32
 #include <windows.h>
@@ -91,6 +100,18 @@ private:
     bool FCloseRootKey = false;
     uint32_t FAccess = kKeyAllAccess;
     LONG FLastError = ERROR_SUCCESS;
+};
+
+// One key under a root, opened read-only in the 64-bit view at each read, so
+// that values changed while the program runs are seen.
+class TRegistryKeyValues final : public IRegistryValues {
+public:
+    TRegistryKeyValues(HKEY root, std::wstring keyPath) : FRoot(root), FKeyPath(std::move(keyPath)) {}
+    bool ReadValue(const std::wstring& name, uint32_t& type, std::string& bytes) override;
+
+private:
+    HKEY FRoot;
+    std::wstring FKeyPath;
 };
 
 uint32_t RegistryAccessFlags(const std::wstring& keyPath, bool readOnly, bool useView);

@@ -164,3 +164,20 @@ bool ReadRegValueText(HKEY root, const std::wstring& keyPath, const std::wstring
     text = reg.GetDataAsString(valueName, false);
     return true;
 }
+
+bool TRegistryKeyValues::ReadValue(const std::wstring& name, uint32_t& type, std::string& bytes) {
+    TOrvaRegistry reg;
+    reg.SetRootKey(FRoot);
+    reg.SetAccess(RegistryAccessFlags(FKeyPath, true, true));
+    if (!reg.OpenKeyReadOnly(FKeyPath)) return false;
+    TRegDataInfoEx info;
+    if (!reg.GetDataInfo(name, info)) return false;
+    std::string data(info.DataSize, '\0');
+    uint32_t t = 0;
+    int got = reg.GetData(name, data.data(), t, info.DataSize);
+    if (got < 0) return false;
+    data.resize(static_cast<size_t>(got));
+    type = t;
+    bytes = std::move(data);
+    return true;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Hand-written fakes of the settings seams; each records what it was asked.
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -94,9 +95,13 @@ public:
     std::wstring Picked = L"Deutsch";
     int Picks = 0;
     std::vector<std::wstring> Loaded;
+    std::vector<std::wstring> Files{L"English", L"Deutsch", L"Chinese (Simplified)"};
     std::wstring PickLanguage() override {
         ++Picks;
         return Picked;
+    }
+    bool HasLanguage(const std::wstring& name) override {
+        return std::find(Files.begin(), Files.end(), name) != Files.end();
     }
     void LoadLanguage(const std::wstring& name) override { Loaded.push_back(name); }
 };
@@ -157,6 +162,31 @@ public:
         ++Made;
         return L"{00000000-0000-0000-0000-00000000000" + std::to_wstring(Made % 10) + L"}";
     }
+};
+
+// The policy key as a map of value name to type and bytes.
+class TFakePolicyKey final : public IRegistryValues {
+public:
+    std::map<std::wstring, std::pair<uint32_t, std::string>> Values;
+    bool ReadValue(const std::wstring& name, uint32_t& type, std::string& bytes) override {
+        auto it = Values.find(name);
+        if (it == Values.end()) return false;
+        type = it->second.first;
+        bytes = it->second.second;
+        return true;
+    }
+    void Dword(const std::wstring& name, uint32_t n) {
+        Values[name] = {kRegDword, std::string{char(n), char(n >> 8), char(n >> 16), char(n >> 24)}};
+    }
+    void Text(const std::wstring& name, const std::wstring& text, uint32_t type = kRegSz) {
+        std::string bytes;
+        for (wchar_t c : text + L'\0') {
+            bytes += char(c & 0xFF);
+            bytes += char((c >> 8) & 0xFF);
+        }
+        Values[name] = {type, bytes};
+    }
+    void Raw(const std::wstring& name, uint32_t type, std::string bytes) { Values[name] = {type, std::move(bytes)}; }
 };
 
 // One set of the fakes above, and the settings seams over it.

@@ -14,6 +14,7 @@ struct FakeEntryOs : IEntryOs {
         return running;
     }
     void StartPlainCopy() override { calls.push_back("relaunch"); }
+    void RemoveLogonTask() override { calls.push_back("unregister"); }
     bool InstanceMutexExisted() override {
         calls.push_back("mutex");
         return mutexTaken;
@@ -39,6 +40,10 @@ TEST(Entry, Steps) {
         {"only the first argument counts", {L"-a", L"$UAC"}, false, false, {"find", "mutex", "run"}},
         {"-a is an ordinary start here", {L"-a"}, false, false, {"find", "mutex", "run"}},
         {"a start racing the first ends silently", {}, false, true, {"find", "mutex"}},
+        {"/unregister removes the logon task and ends", {L"/unregister"}, false, false, {"unregister"}},
+        {"/unregister beside a running copy", {L"/unregister"}, true, true, {"unregister"}},
+        {"/unregister counts only first", {L"-a", L"/unregister"}, false, false, {"find", "mutex", "run"}},
+        {"/UNREGISTER is no switch", {L"/UNREGISTER"}, false, false, {"find", "mutex", "run"}},
     };
     for (auto& c : cases) {
         FakeEntryOs os;

@@ -9,6 +9,7 @@
 #include "settings/PasswordStore.h"
 #include "shell/FrmASMain.h"
 #include "system/TextUtil.h"
+#include "shell/ManagedSettings.h"
 #include "tests/QorUI/QorScriptedHost.h"
 #include "tests/fakes/FakePowerOps.h"
 #include "tests/fakes/FakeTrayShell.h"
@@ -55,10 +56,14 @@ protected:
     TOrvaTrayIcon* tray = nullptr;
     IHibernationSystem* hibernation = nullptr;
 
+    TFakePolicyKey policies;  // the machine's policy key, empty unless a test fills it
+
     void SetUp() override {
         os.host = &host;
         settings.Locale.Settings = os.formats;
-        store = std::make_unique<TConfigStore>(settings.Seams([this] { return os.Now(); }));
+        TConfigSeams seams = settings.Seams([this] { return os.Now(); });
+        seams.Policies = &policies;
+        store = std::make_unique<TConfigStore>(seams);
     }
 
     std::unique_ptr<TFrmASMain> Create(bool startHidden = false) {
@@ -876,4 +881,94 @@ TEST_F(MainWindow, TheIconCostsTheEndOneShellCallOrNone) {
         form.reset();
         tray = nullptr;
     }
+// ---- The administrator's policies ------------------------------------------------
+
+TEST_F(MainWindow, AnEnforcedTaskIsArmedAtStartAndNoCancelReachesIt) {
+    policies.Dword(policy::kTaskAction, csReboot);
+    policies.Dword(policy::kTaskKind, stDaily);
+    policies.Text(policy::kTaskTime, L"22:00");
+    policies.Dword(policy::kTaskReminder, 10);
+    auto form = Create(true);
+    ASSERT_TRUE(form->tmr1->Enabled()) << "armed at start, with nothing the user did";
+    EXPECT_TRUE(form->ckdaily->Checked());
+    EXPECT_TRUE(form->Rbreboot->Checked());
+    EXPECT_NEAR(form->TaskInfo().at, EncodeDate(2026, 12, 13) + EncodeTime(22, 0, 0), 1e-6);
+    EXPECT_EQ(form->btnstart->Hint(), kManagedTaskText);
+    for (int i = 0; i < form->pmsys->GetCount(); ++i) {
+        if (form->pmsys->Get(i)->Name() == L"pmAutoRun") EXPECT_FALSE(form->pmsys->Get(i)->Visible);
+    }
+
+    std::vector<std::wstring> shown;
+    auto note = [&](TQorForm& box) {
+        if (auto* msg = dynamic_cast<TQorMsgForm*>(&box)) shown.push_back(msg->MessageLabel().Caption());
+        TQorScriptedHost::PressButton(box, L"Ok");
+    };
+    // The Cancel button and leaving.
+    host.Answer(note);
+    form->btnstartClick();
+    host.Answer(note);
+    form->ExitProgram();
+    // The reminder's cancel, for good and this time, at 21:50 (its ten minutes before),
+    // each in a run of its own: the reminder comes once for a moment.
+    for (bool forGood : {true, false}) {
+        SCOPED_TRACE(forGood ? "for good" : "this time");
+        form.reset();
+        os.shift = 0;
+        form = Create(true);
+        noticeAnswer = [forGood](const TNoticeRequest&) { return TNoticeAnswer{nrCancel, forGood, 0}; };
+        host.Answer(note);
+        os.shift = EncodeTime(9, 50, 0);
+        host.Advance(1000);
+        EXPECT_TRUE(form->tmr1->Enabled());
+        EXPECT_NEAR(form->TaskInfo().at, EncodeDate(2026, 12, 13) + EncodeTime(22, 0, 0), 1e-6) << "not skipped";
+    }
+    EXPECT_EQ(notices.size(), 2u);
+    EXPECT_EQ(shown, std::vector<std::wstring>(4, kManagedTaskText));
+    EXPECT_EQ(Count("EndOwnProcess"), 0);
+    EXPECT_TRUE(registrations.empty()) << "the logon task stays";
+
+    // Postponing stays the user's.
+    form.reset();
+    os.shift = 0;
+    form = Create(true);
+    noticeAnswer = [](const TNoticeRequest&) { return TNoticeAnswer{nrPostpone, false, 30}; };
+    os.shift = EncodeTime(9, 50, 0);
+    host.Advance(1000);
+    EXPECT_NEAR(form->TaskInfo().at, EncodeDate(2026, 12, 13) + EncodeTime(22, 30, 0), 1e-6);
+}
+
+TEST_F(MainWindow, WithoutAWellFormedEnforcedTaskCancelIsTheUsers) {
+    policies.Dword(policy::kTaskAction, csReboot);
+    policies.Dword(policy::kTaskKind, stDaily);
+    policies.Text(policy::kTaskTime, L"25:00");
+    auto form = Create();
+    EXPECT_FALSE(form->tmr1->Enabled());
+    form->ckdaily->Click();
+    form->btnstartClick();
+    ASSERT_TRUE(form->tmr1->Enabled());
+    host.Answer([](TQorForm& box) { TQorScriptedHost::PressButton(box, L"Yes"); });
+    form->btnstartClick();
+    EXPECT_FALSE(form->tmr1->Enabled());
+}
+
+TEST_F(MainWindow, OnlineServicesOffHideTheirMenuItemAndButtons) {
+    auto visible = [](TFrmASMain& form) {
+        TQorMenuItem* checkNew = nullptr;
+        for (int i = 0; i < form.pmsys->GetCount(); ++i)
+            if (form.pmsys->Get(i)->Name() == L"pmCheckNew") checkNew = form.pmsys->Get(i);
+        return std::vector<bool>{checkNew && checkNew->Visible, form.btnNews->Visible(), form.btnsupports->Visible()};
+    };
+    EXPECT_EQ(visible(*Create()), (std::vector<bool>{true, true, true}));
+
+    policies.Dword(policy::kDisableOnlineServices, 1);
+    auto form = Create();
+    EXPECT_EQ(visible(*form), (std::vector<bool>{false, false, false}));
+    EXPECT_FALSE(form->Config.AutoUpdate);
+    // The menus are built again with every language; the item stays hidden.
+    form->ApplyLanguage();
+    EXPECT_EQ(visible(*form), (std::vector<bool>{false, false, false}));
+
+    policies.Values.clear();
+    policies.Dword(policy::kDisableNews, 1);
+    EXPECT_EQ(visible(*Create()), (std::vector<bool>{true, false, true}));
 }

@@ -2,7 +2,8 @@
 """Loopback server for the web-service tests under Wine.
 
 Serves fixed cases by path, answers that a test stores with PUT, and records
-every POST so that a test can read what reached the wire. With --cert it
+every POST (/_posts) and the method and path of every request (/_requests) so
+that a test can read what reached the wire. With --cert it
 speaks HTTPS; --tls-max limits the TLS version it offers. The chosen port is
 written to --port-file once the server listens. It ends when its parent ends,
 on GET /_quit, or after --lifetime seconds.
@@ -19,6 +20,7 @@ from urllib.parse import urlsplit, parse_qs
 
 STORED = {}
 POSTS = []
+REQUESTS = []  # every GET and POST of the program (not the tests' own /_ paths)
 LOCK = threading.Lock()
 
 
@@ -45,7 +47,13 @@ class Handler(BaseHTTPRequestHandler):
             STORED[self.path[len("/_answer"):]] = body
         self.send_body(200, b"stored")
 
+    def note_request(self):
+        if not self.path.startswith("/_"):
+            with LOCK:
+                REQUESTS.append(self.command + " " + self.path)
+
     def do_POST(self):
+        self.note_request()
         body = self.read_body()
         record = {
             "path": self.path,
@@ -64,6 +72,7 @@ class Handler(BaseHTTPRequestHandler):
             self.send_body(200, b"posted:" + body)
 
     def do_GET(self):
+        self.note_request()
         parts = urlsplit(self.path)
         query = parse_qs(parts.query)
         path = parts.path
@@ -75,6 +84,11 @@ class Handler(BaseHTTPRequestHandler):
             self.send_body(200, b"bye")
             threading.Thread(target=self.server.shutdown).start()
             return
+        if path == "/_requests":
+            with LOCK:
+                body = json.dumps(REQUESTS).encode()
+                REQUESTS.clear()
+            return self.send_body(200, body, "application/json")
         if path == "/_posts":
             with LOCK:
                 body = json.dumps(POSTS).encode()

@@ -125,6 +125,12 @@ bool TLoopbackServer::SetAnswer(const std::wstring& pathAndQuery, const std::str
     return HttpExchange(L"PUT", Base() + L"/_answer" + pathAndQuery, body, options).Status == 200;
 }
 
+std::string TLoopbackServer::TakeRequests() {
+    THttpOptions options;
+    options.IgnoreUnknownCA = true;
+    return HttpExchange(L"GET", Base() + L"/_requests", {}, options).Body;
+}
+
 std::string TLoopbackServer::TakePosts() {
     THttpOptions options;
     options.IgnoreUnknownCA = true;

@@ -23,6 +23,8 @@ public:
     bool SetAnswer(const std::wstring& pathAndQuery, const std::string& body);
     // The POSTs received since the last call, as the server's JSON list.
     std::string TakePosts();
+    // The method and path of every request since the last call, as a JSON list of texts.
+    std::string TakeRequests();
 
 private:
     int FPort = 0;

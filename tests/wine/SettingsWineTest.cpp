@@ -116,6 +116,7 @@ class SettingsWineStore : public testing::Test {
 protected:
     struct TNoLanguage final : IConfigLanguage {
         std::wstring PickLanguage() override { return L"English"; }
+        bool HasLanguage(const std::wstring&) override { return false; }
         void LoadLanguage(const std::wstring&) override {}
     };
     struct TRecordingReport final : IInstallReport {

@@ -1,0 +1,19 @@
+#include "shell/ManagedSettings.h"
+
+#include "shell/FrmASMain.h"
+
+void ShowManagedSettings(TFrmASMain& form) {
+    const TPolicies& p = form.Config.Policies;
+    if (p.NewsOff) form.btnNews->SetVisible(false);
+    if (p.SupportOff) form.btnsupports->SetVisible(false);
+    if (!p.Task.On) return;
+    TLangLookup lang = form.ReminderEnv().Lang;
+    form.btnstart->SetHint(lang ? lang(L"Message", L"ManagedTask", kManagedTaskText) : kManagedTaskText);
+}
+
+bool TFrmASMain::PolicyAllowsCancel() {
+    if (::PolicyAllowsCancel(Config)) return true;
+    ShowBox(L"Information", L"Information", Lang(L"Message", L"ManagedTask", kManagedTaskText),
+            TMsgDlgType::mtInformation, mbOK);
+    return false;
+}
