@@ -9,14 +9,12 @@
 #include <string>
 
 #include "QorUI/QorForms.h"
+#include "settings/WindowLook.h"
 #include "online/OnlineServices.h"
 #include "online/WebView.h"
 
-struct TNewsletterEnv {
-    TFont LangFont;  // face name, charset and size of the active language; empty name: Tahoma 8
-    TQorSkinManager* SkinManager = nullptr;
-    const TQorColorManager* ColorManager = nullptr;  // the theme; the caption bar takes the message's colour
-    TQorCaptionHintManager* CaptionHintManager = nullptr;
+// The main window's look (the caption bar takes the message's colour).
+struct TNewsletterEnv : TWindowLook {
     std::function<void()> SetIEEmulation;
     // The page asks for a window of its own; true cancels it (TOnlineServices::wb1NewWindow3).
     std::function<bool(const std::wstring& url)> NewWindow;

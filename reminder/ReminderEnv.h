@@ -10,6 +10,7 @@
 #include <string>
 
 #include "QorUI/QorForms.h"
+#include "settings/WindowLook.h"
 #include "system/LangLookup.h"
 #include "reminder/Password.h"
 
@@ -18,17 +19,12 @@ struct TScreenPoint {
     bool operator==(const TScreenPoint&) const = default;
 };
 
-struct TReminderEnv {
-    TLangLookup Lang;  // unset: the English defaults
-    TFont LangFont;    // only face name, charset and size are used
-    bool Dark = false;
+// The main window's look, and the password that guards the task.
+struct TReminderEnv : TWindowLook {
     bool enabPsw = false;
     std::wstring Psw;
     // Wrong answers slow the next try; unset: no wait.
     TPasswordThrottle* Throttle = nullptr;
-    TQorSkinManager* SkinManager = nullptr;
-    TQorColorManager* ColorManager = nullptr;
-    TQorCaptionHintManager* CaptionHintManager = nullptr;
     // The box the password prompt reports a wrong password in; unset, or when the
     // prompt stands over a topmost window: a box of the prompt's own.
     TQorMsgBox* MainMsgBox = nullptr;

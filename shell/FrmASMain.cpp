@@ -351,17 +351,23 @@ void TFrmASMain::OnEditorChanged() {
 
 bool TFrmASMain::ProtectionOn() const { return IsProtectionOn(Config.enabPsw, Config.Psw); }
 
+TWindowLook TFrmASMain::WindowLook() {
+    TWindowLook look;
+    look.Lang = FDeps.Lang;
+    look.LangFont = Font;
+    look.Dark = Config.dakmod;
+    look.SkinManager = &FSkins;
+    look.ColorManager = &FColors;
+    look.CaptionHintManager = &FCaptions;
+    return look;
+}
+
 TReminderEnv TFrmASMain::ReminderEnv() {
     TReminderEnv env;
-    env.Lang = FDeps.Lang;
-    env.LangFont = Font;
-    env.Dark = Config.dakmod;
+    static_cast<TWindowLook&>(env) = WindowLook();
     env.enabPsw = Config.enabPsw;
     env.Psw = Config.Psw;
     env.Throttle = &FPswThrottle;
-    env.SkinManager = &FSkins;
-    env.ColorManager = &FColors;
-    env.CaptionHintManager = &FCaptions;
     env.MainMsgBox = wsmsgbx1;
     env.ClientToScreen = FDeps.ClientToScreen;
     return env;

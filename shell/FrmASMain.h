@@ -180,6 +180,8 @@ public:
     // False, after telling the user, while the administrator's task is in force
     // (ManagedSettings.cpp): asked before any cancel and before leaving.
     bool PolicyAllowsCancel();
+    // The look every other window takes from this one.
+    TWindowLook WindowLook();
     // What the reminder and the password prompt take from this window.
     TReminderEnv ReminderEnv();
 

@@ -65,12 +65,8 @@ private:
         ShellOpen(ownedByMainWindow ? FHost.WindowOf(FForm) : nullptr, address);
     }
     void ShowNewsletter(const TNewsletterPlan& plan) override {
-        TReminderEnv main = FForm.ReminderEnv();
         TNewsletterEnv env;
-        env.LangFont = main.LangFont;
-        env.SkinManager = main.SkinManager;
-        env.ColorManager = main.ColorManager;
-        env.CaptionHintManager = main.CaptionHintManager;
+        static_cast<TWindowLook&>(env) = FForm.WindowLook();
         env.SetIEEmulation = [] { ::SetIEEmulation(); };
         env.NewWindow = [this](const std::wstring& url) { return FServices.wb1NewWindow3(url); };
         env.OpenOutside = [this](const std::wstring& link) { FServices.OpenNewsPageOutside(link); };

@@ -38,10 +38,7 @@ void TSupportWiring::InitSupport() {
     seams.Threads = SystemWorkers();
     seams.Os = FOs.get();
     seams.Upload = {std::make_shared<TWinUploadHttp>(), FHandOver, SystemWorkers()};
-    const TReminderEnv look = FForm.ReminderEnv();
-    seams.SkinManager = look.SkinManager;
-    seams.ColorManager = look.ColorManager;
-    seams.CaptionHintManager = look.CaptionHintManager;
+    static_cast<TWindowLook&>(seams) = FForm.WindowLook();
     FSupport = TFrmOrvaSupport::InitOrvaSupport(FForm.Config.SetupGUID, kSupportProductId, FForm.Config.Setupver,
                                                 false, SupportServiceUrl(ServiceHosts()), std::move(seams));
 }
@@ -58,12 +55,8 @@ void TSupportWiring::btnsupportsAfterDraw(TQorCanvas& canvas, const TRect& rect)
 
 void TSupportWiring::ShowFeedback() {
     if (!FFeedback) {
-        TReminderEnv look = FForm.ReminderEnv();
         TFeedbackEnv env;
-        env.Lang = look.Lang;
-        env.LangFont = look.LangFont;
-        env.SkinManager = look.SkinManager;
-        env.CaptionHintManager = look.CaptionHintManager;
+        static_cast<TWindowLook&>(env) = FForm.WindowLook();
         env.ShowMessage = [this](TMsgDlgType type, const std::wstring& text) {
             HWND owner = FFeedback ? FHost.WindowOf(*FFeedback) : nullptr;
             if (owner && !IsWindowVisible(owner)) owner = FHost.WindowOf(FForm);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "QorUI/QorForms.h"
-#include "system/LangLookup.h"
+#include "settings/WindowLook.h"
 #include "online/OnlineSeams.h"
 
 // Whether `pattern` matches anywhere in `text`, ignoring case; false when the
@@ -74,11 +74,8 @@ private:
     bool FAnswered = false;
 };
 
-struct TFeedbackEnv {
-    TLangLookup Lang;  // unset: the English defaults
-    TFont LangFont;    // face name, charset and size of the active language
-    TQorSkinManager* SkinManager = nullptr;
-    TQorCaptionHintManager* CaptionHintManager = nullptr;
+// The main window's look, and what the form sends with.
+struct TFeedbackEnv : TWindowLook {
     // The platform's standard message box with its standard caption and OK.
     std::function<void(TMsgDlgType type, const std::wstring& text)> ShowMessage;
     std::wstring Url;  // the feedback service

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "QorUI/QorForms.h"
+#include "settings/WindowLook.h"
 #include "online/OnlineSeams.h"
 #include "online/WebView.h"
 #include "support/SupportPages.h"
@@ -116,7 +117,7 @@ private:
     std::vector<int32_t> FMsgIds;
 };
 
-struct TSupportSeams {
+struct TSupportSeams : TWindowLook {
     // The GET of the poll: fetched from the server, never from the cache.
     std::function<std::wstring(const std::wstring& url)> SupportGetText;
     // Posts the unread count (message 0xD94) to the window that shows the dot; any thread.
@@ -125,9 +126,6 @@ struct TSupportSeams {
     ISupportOs* Os = nullptr;
     TUploadThread::TSeams Upload;
     // The main window's look, for the support window's frame.
-    TQorSkinManager* SkinManager = nullptr;
-    TQorColorManager* ColorManager = nullptr;
-    TQorCaptionHintManager* CaptionHintManager = nullptr;
 };
 
 class TFrmOrvaSupport {
