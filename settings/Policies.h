@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/DateTime.h"
+#include "system/DateTime.h"
 #include "engine/TaskModel.h"
 #include "system/Registry.h"
 
