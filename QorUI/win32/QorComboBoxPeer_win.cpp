@@ -17,6 +17,8 @@ protected:
     }
     TPlace Placement() const override;
     void Moving(const TPlace& p) override;
+    // A new font makes the box measure its field again: it keeps the height it was given.
+    void FontApplied() override { Moving(Placement()); }
     void Created(const TPlace&) override;
     void ShowValue() override;
     void SyncText() override { InvalidateRect(H, nullptr, TRUE); }
@@ -26,6 +28,8 @@ protected:
     bool Message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
+    // The open list shows at most this many rows and scrolls the rest.
+    static constexpr int kVisibleRows = 8, kRowHeight96 = 20;
     bool IsOpenCheckList() const { return C.Setting.ShowCheckBox && SendMessageW(H, CB_GETDROPPEDSTATE, 0, 0); }
     void ClickListItem(int index, bool onCheck);
     TQorComboBox& C;
@@ -36,13 +40,13 @@ private:
 TQorControlPeer::TPlace TQorComboBoxPeer::Placement() const {
     TPlace p = TQorControlPeer::Placement();
     p.ItemHeight = p.Height - 6;
-    p.Height = S(20) * 8;  // the dropped list
+    p.Height = S(kRowHeight96) * kVisibleRows;  // the dropped list
     return p;
 }
 
 void TQorComboBoxPeer::Moving(const TPlace& p) {
     SendMessageW(H, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), p.ItemHeight);
-    SendMessageW(H, CB_SETITEMHEIGHT, 0, S(20));
+    SendMessageW(H, CB_SETITEMHEIGHT, 0, S(kRowHeight96));
 }
 
 void TQorComboBoxPeer::Created(const TPlace&) {

@@ -87,7 +87,7 @@ bool TQorControlPeer::Create() {
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (M.Visible() ? WS_VISIBLE : 0) | kind.Style;
     // Made where it stays and with its font: moving each window again costs more than making it.
     TPlace place = Placement();
-    H = CreateWindowExW(kind.ExStyle, kind.Class, kind.ShowsCaption ? M.Caption().c_str() : L"", style, place.X,
+    H = CreateWindowExW(kind.ExStyle, kind.Class, kind.ShowsCaption ? WindowText().c_str() : L"", style, place.X,
                         place.Y, place.Width, place.Height, FParent,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(FId)), GetModuleHandleW(nullptr), this);
     if (!H) return false;
@@ -99,20 +99,30 @@ bool TQorControlPeer::Create() {
     Moving(place);
     Moved(place);
     Created(place);
-    if (!M.Hint().empty() && F.Tooltip()) {
-        TOOLINFOW ti{};
-        ti.cbSize = sizeof(ti);
-        ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        ti.hwnd = F.Handle();
-        ti.uId = reinterpret_cast<UINT_PTR>(H);
-        ti.lpszText = const_cast<wchar_t*>(M.Hint().c_str());
-        SendMessageW(F.Tooltip(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
-    }
+    SyncTip();
     EnableWindow(H, M.Enabled());
     // The spin buttons look disabled with their panel, as a later change would leave them.
     if (FBuddy) EnableWindow(FBuddy, M.IsEnabled());
     SyncValue();
     return true;
+}
+
+void TQorControlPeer::SyncTip() {
+    if (!F.Tooltip()) return;
+    TOOLINFOW ti{};
+    ti.cbSize = sizeof(ti);
+    ti.hwnd = F.Handle();
+    ti.uId = reinterpret_cast<UINT_PTR>(H);
+    bool known = SendMessageW(F.Tooltip(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&ti)) != 0;
+    ti.lpszText = const_cast<wchar_t*>(M.Hint().c_str());
+    if (known && M.Hint().empty())
+        SendMessageW(F.Tooltip(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    else if (known)
+        SendMessageW(F.Tooltip(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
+    else if (!M.Hint().empty()) {
+        ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        SendMessageW(F.Tooltip(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    }
 }
 
 void TQorControlPeer::Subclass(HWND window) {
@@ -141,9 +151,9 @@ void TQorControlPeer::SyncValue() {
 }
 
 void TQorControlPeer::SyncText() {
-    if (TextOf(H) != M.Caption()) {
+    if (std::wstring text = WindowText(); TextOf(H) != text) {
         FSyncing = true;
-        SetWindowTextW(H, M.Caption().c_str());
+        SetWindowTextW(H, text.c_str());
         FSyncing = false;
     }
     InvalidateRect(H, nullptr, TRUE);
@@ -173,6 +183,9 @@ void TQorControlPeer::ModelChanged(TQorChange change) {
         case TQorChange::Focus:
             ApplyFont();
             LookChanged();
+            // The tip may have changed with the language: the tool tip and the name follow.
+            SyncTip();
+            if (Kind().ShowsCaption) SyncText();
             RedrawWindow(H, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
             break;
     }

@@ -65,6 +65,9 @@ protected:
     // The window is made: further windows, subclassed parts, items.
     virtual void Created(const TPlace&) {}
     virtual TFont WindowFont() { return M.Font(); }
+    // The window's text: what a screen reader names the control by. The kinds the kit
+    // draws itself show no window text, so a picture without a caption is named by its tip.
+    virtual std::wstring WindowText() const { return M.Caption().empty() ? M.Hint() : M.Caption(); }
     virtual void FontApplied() {}
     // The model's value into the window, without raising anything back.
     virtual void ShowValue() {}
@@ -100,6 +103,7 @@ protected:
     bool FSyncing = false;
 
 private:
+    void SyncTip();
     static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR id, DWORD_PTR ref);
     static LRESULT CALLBACK CustomProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT Subclassed(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "QorUI/QorFit.h"
 #include "QorUI/win32/QorCanvas_win.h"
 #include "QorUI/win32/QorControlPeer_win.h"
 #include "QorUI/win32/QorHost_win.h"
@@ -86,9 +87,21 @@ void TQorFormPeer::MakeWindows(TQorControlPeer& p) {
     FBuilding = building;
 }
 
+namespace {
+TQorFrameSize FrameOf(const TQorForm& form) {
+    return {form.ClientWidth, form.ClientHeight, form.BorderWidth, form.CaptionSet.Height};
+}
+}  // namespace
+
 SIZE TQorFormPeer::WindowSize() const {
-    int b = Scale(FForm.BorderWidth);
-    return {Scale(FForm.ClientWidth) + 2 * b, Scale(FForm.CaptionSet.Height) + Scale(FForm.ClientHeight) + b};
+    return {FrameWidth(FrameOf(FForm), FForm.Dpi()), FrameHeight(FrameOf(FForm), FForm.Dpi())};
+}
+
+void TQorFormPeer::FitInto(int workWidth, int workHeight) {
+    unsigned dpi = DpiToFit(FrameOf(FForm), FForm.Dpi(), workWidth, workHeight);
+    if (dpi == FForm.Dpi()) return;
+    FForm.SetDpi(dpi);
+    Relayout();
 }
 
 void TQorFormPeer::SizeWindow() {
@@ -373,10 +386,15 @@ LRESULT TQorFormPeer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                 if (HWND h = ControlWindow(*FForm.ActiveControl())) SetFocus(h);
             return 0;
         case WM_DPICHANGED: {
-            FForm.SetDpi(LOWORD(wParam));
             const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-            SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            // On the new screen too the window stays inside the work area.
+            MONITORINFO mi{};
+            mi.cbSize = sizeof(mi);
+            GetMonitorInfoW(MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST), &mi);
+            FForm.SetDpi(DpiToFit(FrameOf(FForm), LOWORD(wParam), mi.rcWork.right - mi.rcWork.left,
+                                  mi.rcWork.bottom - mi.rcWork.top));
+            SIZE sz = WindowSize();
+            SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, sz.cx, sz.cy, SWP_NOZORDER | SWP_NOACTIVATE);
             Relayout();
             return 0;
         }

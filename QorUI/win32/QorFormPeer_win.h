@@ -31,6 +31,9 @@ public:
     HWND ControlWindow(const TQorControl& control) const;
     // Size of the whole window in device pixels at the current DPI.
     SIZE WindowSize() const;
+    // Draws the window at a lower DPI when it does not fit into a work area of that
+    // size at its own.
+    void FitInto(int workWidth, int workHeight);
     void ModelChanged(TQorChange change) override;
 
     // Called by the panels with the messages their children send up.

@@ -193,6 +193,8 @@ POINT TQorWinHost::ControlToScreen(const TQorControl& control, int x, int y) con
 
 void TQorWinHost::Place(TQorForm& form, HWND hwnd) {
     TQorFormPeer* peer = PeerOf(form);
+    TRect work = WorkArea();
+    peer->FitInto(work.Width(), work.Height());
     SIZE sz = peer->WindowSize();
     TRect main{};
     bool mainShown = &form != QorApplication().MainForm && MainFormScreenRect(main);

@@ -12,6 +12,8 @@ protected:
     TWindowKind Kind() const override {
         return {L"STATIC", static_cast<DWORD>(SS_NOTIFY | SS_NOPREFIX | (L.WordBreak() ? SS_LEFT : SS_LEFTNOWORDWRAP))};
     }
+    // A label shows its window text: only its caption.
+    std::wstring WindowText() const override { return M.Caption(); }
     LRESULT Commanded(WORD code) override {
         if (code == STN_CLICKED) M.ClickByUser();
         return 0;

@@ -14,6 +14,8 @@ protected:
     // No WS_BORDER: the box's frame is the peer's, around the room it keeps for the line.
     TWindowKind Kind() const override { return {L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP}; }
     void FontApplied() override;
+    // The box's window text is what the user typed.
+    std::wstring WindowText() const override { return M.Caption(); }
     void SyncText() override;
     LRESULT Commanded(WORD code) override;
     bool Message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
