@@ -125,8 +125,8 @@ public:
 
     void RePaintForm() { Changed(TQorChange::Look); }
     // Design sizes scaled to the window's DPI (for drawing on the window bitmap).
-    int GetValueByDPI(int n) const { return MulDivRound(n, static_cast<int>(FDpi), 96); }
-    int GetFontValueByDPI(int n) const { return MulDivRound(n, static_cast<int>(FDpi), 96); }
+    int GetValueByDPI(int n) const { return ScaleByDpi(n, FDpi); }
+    int GetFontValueByDPI(int n) const { return ScaleByDpi(n, FDpi); }
     unsigned Dpi() const { return FDpi; }
     // The window peer reports the DPI of the screen the window stands on.
     void SetDpi(unsigned dpi);

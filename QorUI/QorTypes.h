@@ -84,3 +84,8 @@ constexpr int MulDivRound(int n, int num, int den) {
     long long v = static_cast<long long>(n) * num;
     return static_cast<int>(v >= 0 ? (v + den / 2) / den : -((-v + den / 2) / den));
 }
+
+// Design pixels (96 DPI) at a screen's DPI: the one scaling of the kit.
+constexpr int ScaleByDpi(int designPixels, unsigned dpi) {
+    return MulDivRound(designPixels, static_cast<int>(dpi), 96);
+}

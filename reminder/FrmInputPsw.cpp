@@ -1,5 +1,6 @@
 #include "reminder/FrmInputPsw.h"
 
+#include "QorUI/QorFontFace.h"
 #include "QorUI/QorSVG.h"
 #include "reminder/PasswordEdit.h"
 
@@ -66,9 +67,7 @@ void TfrmInputPsw::FormShow() {
     CaptionSet.Font.Name = lf.Name;
     CaptionSet.Font.Charset = lf.Charset;
     CaptionSet.Font.Size = lf.Size;
-    for (TQorControl* c : {static_cast<TQorControl*>(&lblhint), static_cast<TQorControl*>(&btnYes),
-                           static_cast<TQorControl*>(&btnNo)})
-        c->SetFontFace(lf.Name, lf.Charset, lf.Size);
+    SetFontFaceOfAll(WorkFrame(), lf.Name, lf.Charset, lf.Size);
     btnYes.SetCaption(FEnv.Text(L"GUI", L"ButtonOk", L"Ok"));
     btnNo.SetCaption(FEnv.Text(L"GUI", L"ButtonCancel", L"Cancel"));
     ApplyPswEditLook(edtPsw, FEnv.Dark, FEnv.Text(L"Message", L"EnterPassword", L"Enter Password"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "QorUI/QorFontFace.h"
 #include "reminder/FrmInputPsw.h"
 #include "reminder/NoticeText.h"
 #include "reminder/PasswordEdit.h"
@@ -76,9 +77,7 @@ void TFrmNotice::FormShow() {
         f->Charset = lf.Charset;
         f->Size = lf.Size;
     }
-    for (TQorControl* c : {static_cast<TQorControl*>(&ckbAll), static_cast<TQorControl*>(&chthis),
-                           static_cast<TQorControl*>(&lblhint), static_cast<TQorControl*>(&btnknow)})
-        c->SetFontFace(lf.Name, lf.Charset, lf.Size);
+    SetFontFaceOfAll(WorkFrame(), lf.Name, lf.Charset, lf.Size);
     SetCaption(FEnv.Text(L"AutoShutDown", L"Notice", L"Notice"));
     btnknow.SetCaption(FEnv.Text(L"AutoShutDown", L"btnknow", L"I know"));
     btnlater.SetCaption(FEnv.Text(L"AutoShutDown", L"btnlater", L"Delay alert"));

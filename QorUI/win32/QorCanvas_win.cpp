@@ -23,7 +23,8 @@ bool EnsureGdiPlus() {
     return started;
 }
 
-TGdiCanvas::TGdiCanvas(HDC dc, int width, int height) : FDc(dc), FWidth(width), FHeight(height) {
+TGdiCanvas::TGdiCanvas(HDC dc, int width, int height, unsigned dpi, TQorFontCache& fonts)
+    : FDc(dc), FWidth(width), FHeight(height), FDpi(dpi), FFonts(fonts) {
     if (EnsureGdiPlus()) {
         FGraphics = std::make_unique<Gdiplus::Graphics>(dc);
         FGraphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
@@ -35,10 +36,11 @@ TGdiCanvas::~TGdiCanvas() = default;
 
 void TGdiCanvas::FillRect(const TRect& r, TColor color) {
     if (color == clNone) return;
-    HBRUSH brush = CreateSolidBrush(ToColorRef(color));
+    // The context's own brush takes any colour: nothing is made per fill.
+    COLORREF old = SetDCBrushColor(FDc, ToColorRef(color));
     RECT rc{r.Left, r.Top, r.Right, r.Bottom};
-    ::FillRect(FDc, &rc, brush);
-    DeleteObject(brush);
+    ::FillRect(FDc, &rc, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    SetDCBrushColor(FDc, old);
 }
 
 void TGdiCanvas::FrameRect(const TRect& r, TColor color, double width) {
@@ -87,8 +89,7 @@ void TGdiCanvas::StrokePolyline(const std::vector<TPointF>& points, bool closed,
 }
 
 void TGdiCanvas::Text(const TRect& r, const std::wstring& text, const TFont& font, unsigned flags) {
-    HFONT f = CreateQorFont(font, Dpi);
-    HGDIOBJ old = SelectObject(FDc, f);
+    TSelectedObject selected(FDc, FFonts.Font(font, FDpi));
     SetBkMode(FDc, TRANSPARENT);
     SetTextColor(FDc, ToColorRef(font.Color));
     UINT fmt = DT_NOPREFIX;
@@ -100,8 +101,6 @@ void TGdiCanvas::Text(const TRect& r, const std::wstring& text, const TFont& fon
     if (flags & tfEndEllipsis) fmt |= DT_END_ELLIPSIS;
     RECT rc{r.Left, r.Top, r.Right, r.Bottom};
     DrawTextW(FDc, text.c_str(), static_cast<int>(text.size()), &rc, fmt);
-    SelectObject(FDc, old);
-    DeleteObject(f);
 }
 
 void TGdiCanvas::ClipTo(const TRect* r) {
@@ -112,17 +111,24 @@ void TGdiCanvas::ClipTo(const TRect* r) {
         FGraphics->ResetClip();
 }
 
-HFONT CreateQorFont(const TFont& font, unsigned dpi) {
-    LOGFONTW lf{};
-    lf.lfHeight = -MulDiv(font.Size, static_cast<int>(dpi), 72);
-    lf.lfWeight = (font.Style & fsBold) ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = (font.Style & fsItalic) ? TRUE : FALSE;
-    lf.lfUnderline = (font.Style & fsUnderline) ? TRUE : FALSE;
-    lf.lfStrikeOut = (font.Style & fsStrikeOut) ? TRUE : FALSE;
-    lf.lfCharSet = static_cast<BYTE>(font.Charset);
-    lf.lfQuality = CLEARTYPE_QUALITY;
-    lstrcpynW(lf.lfFaceName, font.Name.c_str(), LF_FACESIZE);
-    return CreateFontIndirectW(&lf);
+void PaintBuffered(HWND hwnd, unsigned dpi, TQorFontCache& fonts,
+                   const std::function<void(TGdiCanvas&, const RECT&)>& draw) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    {
+        TMemoryDc memDc(dc);
+        HDC mem = memDc.Get();
+        TGdiObject bitmap(CreateCompatibleBitmap(dc, std::max(1L, rc.right), std::max(1L, rc.bottom)));
+        TSelectedObject selected(mem, bitmap.get());
+        {
+            TGdiCanvas canvas(mem, rc.right, rc.bottom, dpi, fonts);
+            draw(canvas, rc);
+        }
+        BitBlt(dc, 0, 0, rc.right, rc.bottom, mem, 0, 0, SRCCOPY);
+    }
+    EndPaint(hwnd, &ps);
 }
 
 bool DrawSkin(TQorCanvas& canvas, const TQorSkinManager* skins, int index, int state, const TRect& dest,

@@ -1,13 +1,15 @@
 #pragma once
 // The kit's drawing surface on a device context, anti-aliased through GDI+,
-// and the helpers the peers share: fonts at a DPI, skin pictures by state.
+// and the skin pictures by state that the peers share.
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 
 #include "QorUI/QorManagers.h"
 #include "QorUI/QorTypes.h"
+#include "QorUI/win32/QorGdi_win.h"
 
 namespace Gdiplus {
 class Graphics;
@@ -15,7 +17,8 @@ class Graphics;
 
 class TGdiCanvas : public TQorCanvas {
 public:
-    TGdiCanvas(HDC dc, int width, int height);
+    // Texts are drawn at `dpi` in fonts from `fonts`, which outlives the canvas.
+    TGdiCanvas(HDC dc, int width, int height, unsigned dpi, TQorFontCache& fonts);
     ~TGdiCanvas() override;
     TGdiCanvas(const TGdiCanvas&) = delete;
     TGdiCanvas& operator=(const TGdiCanvas&) = delete;
@@ -33,21 +36,23 @@ public:
     void ClipTo(const TRect* r) override;
 
     HDC Dc() const { return FDc; }
-    // The DPI the text of this surface is measured at.
-    unsigned Dpi = 96;
+    unsigned Dpi() const { return FDpi; }
+    TQorFontCache& Fonts() const { return FFonts; }
 
 private:
     HDC FDc;
     int FWidth, FHeight;
+    unsigned FDpi;
+    TQorFontCache& FFonts;
     std::unique_ptr<Gdiplus::Graphics> FGraphics;
 };
 
 // Starts GDI+ once for the process.
 bool EnsureGdiPlus();
 
-// A font for the model's TFont at the given DPI (the caller owns it).
-HFONT CreateQorFont(const TFont& font, unsigned dpi);
-inline COLORREF ToColorRef(TColor c) { return static_cast<COLORREF>(c & 0xFFFFFF); }
+// Paints a window's client area through a memory bitmap, so that it never flickers.
+void PaintBuffered(HWND hwnd, unsigned dpi, TQorFontCache& fonts,
+                   const std::function<void(TGdiCanvas&, const RECT&)>& draw);
 
 // Draws state `state` of a skin strip into `dest`; false when the skin does not exist.
 bool DrawSkin(TQorCanvas& canvas, const TQorSkinManager* skins, int index, int state, const TRect& dest,

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "QorUI/win32/QorCanvas_win.h"
-#include "QorUI/win32/QorPeers_win.h"
+#include "QorUI/win32/QorFormPeer_win.h"
 
 namespace {
 TQorWinHost* gHost = nullptr;
@@ -67,7 +67,7 @@ TQorColorManager* MenuColors(const TQorMenuItem& item) {
 }
 }  // namespace
 
-void MeasureQorMenuItem(MEASUREITEMSTRUCT* mis, unsigned dpi) {
+void MeasureQorMenuItem(MEASUREITEMSTRUCT* mis, unsigned dpi, TQorFontCache& fonts) {
     auto* item = reinterpret_cast<TQorMenuItem*>(mis->itemData);
     if (!item) return;
     const TQorMenuSetting& set = item->Menu().MenuSetting;
@@ -76,28 +76,20 @@ void MeasureQorMenuItem(MEASUREITEMSTRUCT* mis, unsigned dpi) {
         mis->itemWidth = static_cast<UINT>(ScaleByDpi(set.MinWidth, dpi));
         return;
     }
-    HDC dc = GetDC(nullptr);
-    HFONT font = CreateQorFont(set.MenuFont, dpi);
-    HGDIOBJ old = SelectObject(dc, font);
     std::wstring text = item->Caption + (item->ShortCut.empty() ? L"" : L"      " + item->ShortCut);
-    SIZE sz{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &sz);
-    SelectObject(dc, old);
-    DeleteObject(font);
-    ReleaseDC(nullptr, dc);
+    SIZE sz = fonts.TextSize(text, set.MenuFont, dpi);
     int width = sz.cx + ScaleByDpi(24 + 2 * set.Margin + 16, dpi);
     mis->itemWidth = static_cast<UINT>(std::max(width, ScaleByDpi(set.MinWidth, dpi)));
     mis->itemHeight = static_cast<UINT>(ScaleByDpi(set.ItemHeight, dpi));
 }
 
-void DrawQorMenuItem(const DRAWITEMSTRUCT* dis, unsigned dpi) {
+void DrawQorMenuItem(const DRAWITEMSTRUCT* dis, unsigned dpi, TQorFontCache& fonts) {
     auto* item = reinterpret_cast<TQorMenuItem*>(dis->itemData);
     if (!item) return;
     const TQorMenuSetting& set = item->Menu().MenuSetting;
     TQorColorManager defaults;
     const TQorColorManager& cm = MenuColors(*item) ? *MenuColors(*item) : defaults;
-    TGdiCanvas canvas(dis->hDC, dis->rcItem.right, dis->rcItem.bottom);
-    canvas.Dpi = dpi;
+    TGdiCanvas canvas(dis->hDC, dis->rcItem.right, dis->rcItem.bottom, dpi, fonts);
     TRect rc{dis->rcItem.left, dis->rcItem.top, dis->rcItem.right, dis->rcItem.bottom};
     bool selected = (dis->itemState & ODS_SELECTED) && item->Enabled;
     canvas.FillRect(rc, cm.Form.Menu);
@@ -154,19 +146,13 @@ HWND TQorWinHost::Realise(TQorForm& form, const wchar_t* className, bool control
         if (TQorFormPeer* mp = PeerOf(*main)) owner = mp->Handle();
     if (auto* box = dynamic_cast<TQorMsgForm*>(&form)) {
         // The box grows for a long message: measured at 96 DPI, in design pixels.
-        HDC dc = GetDC(nullptr);
-        HFONT font = CreateQorFont(box->MessageLabel().Font(), 96);
-        HGDIOBJ old = SelectObject(dc, font);
+        TQorFontCache fonts;
+        const TFont& font = box->MessageLabel().Font();
         const std::wstring& text = box->MessageLabel().Caption();
-        RECT line{0, 0, 0, 0};
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &line, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+        SIZE line = fonts.TextSize(text, font, 96);
         int maxWidth = TQorMsgForm::MaxWidth96 - TQorMsgForm::TextLeft96 - 16;
-        RECT wrapped{0, 0, std::min(static_cast<int>(line.right), maxWidth), 0};
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &wrapped, DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK);
-        SelectObject(dc, old);
-        DeleteObject(font);
-        ReleaseDC(nullptr, dc);
-        box->FitText(wrapped.right, wrapped.bottom);
+        SIZE wrapped = fonts.TextSize(text, font, 96, std::min(static_cast<int>(line.cx), maxWidth));
+        box->FitText(wrapped.cx, wrapped.cy);
     }
     auto peer = std::make_unique<TQorFormPeer>(form);
     if (!peer->Create(className, owner, controlsLater)) return nullptr;
@@ -189,16 +175,16 @@ HWND TQorWinHost::ControlWindow(const TQorControl& control) const {
 
 POINT TQorWinHost::ControlToScreen(const TQorControl& control, int x, int y) const {
     TQorForm* form = control.Form();
-    int dpi = form ? static_cast<int>(form->Dpi()) : 96;
-    POINT p{MulDiv(x, dpi, 96), MulDiv(y, dpi, 96)};
+    unsigned dpi = form ? form->Dpi() : 96;
+    POINT p{ScaleByDpi(x, dpi), ScaleByDpi(y, dpi)};
     if (HWND own = ControlWindow(control)) {
         ClientToScreen(own, &p);
         return p;
     }
     // A control drawn by its form: add the offsets up to the client frame.
     for (const TQorControl* c = &control; c && c->Parent(); c = c->Parent()) {
-        p.x += MulDiv(c->Left(), dpi, 96);
-        p.y += MulDiv(c->Top(), dpi, 96);
+        p.x += ScaleByDpi(c->Left(), dpi);
+        p.y += ScaleByDpi(c->Top(), dpi);
     }
     if (form)
         if (HWND frame = ControlWindow(form->WorkFrame())) ClientToScreen(frame, &p);
@@ -207,6 +193,8 @@ POINT TQorWinHost::ControlToScreen(const TQorControl& control, int x, int y) con
 
 void TQorWinHost::Place(TQorForm& form, HWND hwnd) {
     TQorFormPeer* peer = PeerOf(form);
+    TRect work = WorkArea();
+    peer->FitInto(work.Width(), work.Height());
     SIZE sz = peer->WindowSize();
     TRect main{};
     bool mainShown = &form != QorApplication().MainForm && MainFormScreenRect(main);

@@ -10,13 +10,14 @@
 #include <memory>
 
 #include "QorUI/QorForms.h"
+#include "QorUI/win32/QorGdi_win.h"
 
 class TQorFormPeer;
 
 // The popup menus' items are drawn by the kit, in the colours of their menu's manager;
 // the window that tracks a menu passes these two messages on.
-void MeasureQorMenuItem(MEASUREITEMSTRUCT* mis, unsigned dpi);
-void DrawQorMenuItem(const DRAWITEMSTRUCT* dis, unsigned dpi);
+void MeasureQorMenuItem(MEASUREITEMSTRUCT* mis, unsigned dpi, TQorFontCache& fonts);
+void DrawQorMenuItem(const DRAWITEMSTRUCT* dis, unsigned dpi, TQorFontCache& fonts);
 
 // Makes a window the foreground one even while the program has no window in front.
 void BringToFrontFromBackground(HWND hwnd);

@@ -58,7 +58,7 @@ bool TWindow::CreateHandle(const wchar_t* className, const std::wstring& title, 
     return hwnd != nullptr;
 }
 
-LRESULT TWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
+LRESULT TWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefaultHandler(msg, wParam, lParam);
 }
 
@@ -73,7 +73,13 @@ LRESULT CALLBACK TWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
         self = reinterpret_cast<TWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     }
     if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
-    LRESULT result = self->HandleMessage(msg, wParam, lParam);
+    LRESULT result = 0;
+    try {
+        result = self->HandleMessage(msg, wParam, lParam);
+    } catch (...) {
+        // Nothing crosses the window procedure; the message gets its default handling.
+        result = DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
     if (msg == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         self->FHandle = nullptr;

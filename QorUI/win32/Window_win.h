@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "QorUI/QorTypes.h"
+
 UINT WindowDpi(HWND hwnd);  // 96 when the system cannot say
 // A message whose lParam points at a structure that only the window's own
 // thread hands over (its creation, its controls' notes, its owner-drawn items
@@ -13,7 +15,6 @@ UINT WindowDpi(HWND hwnd);  // 96 when the system cannot say
 // make the window read, write or call through an address of the sender's
 // choosing, so windows refuse it.
 bool IsForeignPointerMessage(UINT msg);
-inline int ScaleByDpi(int designPixels, UINT dpi) { return MulDiv(designPixels, static_cast<int>(dpi), 96); }
 
 class TWindow {
 public:
@@ -30,9 +31,9 @@ protected:
     static bool RegisterWindowClass(const wchar_t* className, HICON icon, HICON smallIcon);
     bool CreateHandle(const wchar_t* className, const std::wstring& title, DWORD style, DWORD exStyle,
                       const RECT& bounds, HWND parent);
-    // The message handler of the window; must not throw.
-    virtual LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept;
-    LRESULT DefaultHandler(UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
+    // The message handler of the window; what it throws stops at the window procedure.
+    virtual LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT DefaultHandler(UINT msg, WPARAM wParam, LPARAM lParam) {
         return DefWindowProcW(FHandle, msg, wParam, lParam);
     }
 

@@ -328,8 +328,17 @@ TEST_F(FrmNoticeTest, ShowTranslatesAndTakesTheLanguageFont) {
             EXPECT_EQ(n.ckbAll.Caption(), L"Taeglich abbrechen");
             EXPECT_EQ(n.chthis.Caption(), L"Diesmal abbrechen");
             EXPECT_EQ(n.edtPsw.TxtHint, L"Kennwort");
-            for (const TFont& font : {n.CaptionSet.Font, n.ckbAll.Font(), n.chthis.Font(), n.lblhint.Font(),
-                                      n.btnknow.Font(), n.wsmsgbx1.Font, n.wsmsgbx1.TitleFont, n.Font}) {
+            // Every control of the window, the split button and the password box included.
+            std::vector<TFont> fonts{n.CaptionSet.Font, n.wsmsgbx1.Font, n.wsmsgbx1.TitleFont, n.Font};
+            std::function<void(const TQorControl&)> collect = [&](const TQorControl& c) {
+                for (const TQorControl* child : c.Controls()) {
+                    fonts.push_back(child->Font());
+                    collect(*child);
+                }
+            };
+            collect(n.WorkFrame());
+            ASSERT_GE(fonts.size(), 4u + 7u);
+            for (const TFont& font : fonts) {
                 EXPECT_EQ(font.Name, L"Microsoft YaHei");
                 EXPECT_EQ(font.Size, 10);
                 EXPECT_EQ(font.Charset, 134);

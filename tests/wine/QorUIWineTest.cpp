@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <cstdlib>
 #include <string>
@@ -526,6 +527,135 @@ TEST_F(QorUIWine, AHiddenControlGetsItsWindowWhenFirstShownInItsTabPlace) {
     EXPECT_FALSE(IsWindowVisible(psw));
     f.edtPsw.SetVisible(true);
     EXPECT_EQ(Host.ControlWindow(f.edtPsw), psw);
+}
+
+// A closed list of the AM/PM kind: 28 design pixels high, as the windows lay it out.
+class TListForm : public TQorDDForm {
+public:
+    TListForm() : TQorDDForm(L"FrmKitList") {
+        ClientWidth = 300;
+        ClientHeight = 200;
+        cbbtime.SetBounds(10, 10, 70, 28);
+        cbbtime.Items().Add(L"AM");
+        cbbtime.Items().Add(L"PM");
+        cbbtime.SetItemIndex(0);
+        cbbweekly.SetBounds(100, 10, 120, 28);
+        for (int day = 1; day <= 31; ++day) cbbweekly.Items().Add(std::to_wstring(day));
+    }
+    TQorComboBox& cbbtime = Add<TQorComboBox>(L"cbbtime");
+    TQorComboBox& cbbweekly = Add<TQorComboBox>(L"cbbweekly");
+};
+
+int WindowHeight(HWND hwnd) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    return r.bottom - r.top;
+}
+
+TEST_F(QorUIWine, AClosedListKeepsItsHeightAfterANewLookOrFont) {
+    TListForm f;
+    Dress(f);
+    f.Show();
+    HWND list = Host.ControlWindow(f.cbbtime);
+    ASSERT_NE(list, nullptr);
+    const int designed = ScaleByDpi(28, f.Dpi());
+    EXPECT_EQ(WindowHeight(list), designed);
+    // A theme switch repaints through the look; a language switch brings a new font.
+    f.cbbtime.UpdateControlCanvas();
+    EXPECT_EQ(WindowHeight(list), designed);
+    f.cbbtime.SetFontFace(L"Arial", DEFAULT_FONT_CHARSET, 12);
+    EXPECT_EQ(WindowHeight(list), designed);
+}
+
+TEST_F(QorUIWine, AWindowTooTallForTheWorkAreaIsDrawnSmallerInsideIt) {
+    TRect work = Host.WorkArea();
+    HDC screen = GetDC(nullptr);
+    const unsigned screenDpi = static_cast<unsigned>(GetDeviceCaps(screen, LOGPIXELSY));
+    ReleaseDC(nullptr, screen);
+    TTestForm f;
+    Dress(f);
+    // Taller than the work area at the screen's scale by a quarter.
+    f.ClientHeight = MulDiv(work.Height(), 96 * 5, static_cast<int>(screenDpi) * 4);
+    f.Show();
+    HWND hwnd = Host.WindowOf(f);
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    EXPECT_LT(f.Dpi(), screenDpi);
+    EXPECT_GE(r.top, work.Top);
+    EXPECT_LE(r.bottom, work.Bottom);
+    EXPECT_GE(r.left, work.Left);
+    EXPECT_LE(r.right, work.Right);
+    // Everything inside shrinks alike.
+    RECT button;
+    GetWindowRect(Host.ControlWindow(f.btnstart), &button);
+    EXPECT_EQ(button.right - button.left, ScaleByDpi(100, f.Dpi()));
+}
+
+
+// The name a screen reader reads for a window, through the system's accessibility layer
+// in this process (Wine's names the client area by the window's text; roles of its own
+// it does not give to an unknown window class).
+std::wstring AccessibleName(HWND hwnd) {
+    using TFromWindow = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
+    static HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
+    static auto fromWindow =
+        oleacc ? reinterpret_cast<TFromWindow>(reinterpret_cast<void*>(GetProcAddress(oleacc, "AccessibleObjectFromWindow")))
+               : nullptr;
+    if (!fromWindow) return L"<no accessibility layer>";
+    static const GUID kIAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+    IAccessible* acc = nullptr;
+    if (FAILED(fromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), kIAccessible, reinterpret_cast<void**>(&acc))) || !acc)
+        return L"<no object>";
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::wstring result;
+    if (acc->get_accName(self, &name) == S_OK && name) result = name;
+    SysFreeString(name);
+    acc->Release();
+    return result;
+}
+
+class TNamedPartsForm : public TQorDDForm {
+public:
+    TNamedPartsForm() : TQorDDForm(L"FrmKitNamed") {
+        ClientWidth = 300;
+        ClientHeight = 120;
+        btnNews.SetBounds(10, 10, 24, 24);
+        btnNews.SetHint(L"Messages");
+        imgInfo.SetBounds(50, 10, 12, 12);
+        imgInfo.SetHint(L"About hibernation");
+        imgInfo.OnClick = [](TQorComponent*) {};
+        rater.SetBounds(80, 10, 100, 20);
+        rater.SetCaption(L"Your rating");
+        lblShutinfo.SetBounds(10, 50, 280, 40);
+    }
+    TQorButton& btnNews = Add<TQorButton>(L"btnNews");
+    TQorImage& imgInfo = Add<TQorImage>(L"imgInfo");
+    TQorRater& rater = Add<TQorRater>(L"rater");
+    TQorAdvLabel& lblShutinfo = Add<TQorAdvLabel>(L"lblShutinfo");
+};
+
+TEST_F(QorUIWine, TheKitsOwnPartsAreNamedByTheirCaptionOrTip) {
+    CoInitialize(nullptr);
+    TNamedPartsForm f;
+    Dress(f);
+    f.lblShutinfo.AddText(L"Your PC will ", L"", 0, -1, false, false);
+    f.lblShutinfo.AddText(L"shut down", L"", 1, -1, false, false);
+    f.Show();
+    EXPECT_EQ(AccessibleName(Host.ControlWindow(f.btnNews)), L"Messages");
+    EXPECT_EQ(AccessibleName(Host.ControlWindow(f.imgInfo)), L"About hibernation");
+    EXPECT_EQ(AccessibleName(Host.ControlWindow(f.rater)), L"Your rating");
+    EXPECT_EQ(AccessibleName(Host.ControlWindow(f.lblShutinfo)), L"Your PC will shut down");
+    // A language switch renames them; the status line's name follows its sentence.
+    f.btnNews.SetHint(L"Nachrichten");
+    f.lblShutinfo.Clear();
+    f.lblShutinfo.AddText(L"Ihr PC wird heruntergefahren", L"", 0, -1, false, false);
+    EXPECT_EQ(AccessibleName(Host.ControlWindow(f.btnNews)), L"Nachrichten");
+    EXPECT_EQ(AccessibleName(Host.ControlWindow(f.lblShutinfo)), L"Ihr PC wird heruntergefahren");
+    CoUninitialize();
 }
 
 }  // namespace

@@ -1,17 +1,17 @@
 #pragma once
-// Window peers of the kit's models: one per form (the top-level window with the
-// kit's own frame) and one per control (a common control or a small custom
-// window). They mirror model changes into the windows and turn user input into
-// the models' user-action methods; every rule stays in the models.
+// The window peer of a form: the top-level window with the kit's own frame,
+// the owner of its controls' peers (one per control, by kind) and of the fonts
+// and brushes they draw with. Peers mirror model changes into the windows and
+// turn user input into the models' user-action methods; every rule stays in the models.
 
 #include <windows.h>
 
 #include <map>
 #include <memory>
-#include <tuple>
 #include <vector>
 
 #include "QorUI/QorForms.h"
+#include "QorUI/win32/QorGdi_win.h"
 #include "QorUI/win32/Window_win.h"
 
 class TQorControlPeer;
@@ -31,27 +31,31 @@ public:
     HWND ControlWindow(const TQorControl& control) const;
     // Size of the whole window in device pixels at the current DPI.
     SIZE WindowSize() const;
+    // Draws the window at a lower DPI when it does not fit into a work area of that
+    // size at its own.
+    void FitInto(int workWidth, int workHeight);
     void ModelChanged(TQorChange change) override;
 
     // Called by the panels with the messages their children send up.
-    LRESULT ChildMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) noexcept;
+    LRESULT ChildMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
     HBRUSH BackgroundBrush(const TQorControl* container);
     // Brushes live as long as the window; one per colour.
-    HBRUSH SolidBrush(TColor color);
+    HBRUSH SolidBrush(TColor color) { return FBrushes.Brush(color); }
     // Fonts too: the controls share one per face, size, style and DPI.
-    HFONT FontFor(const TFont& font);
+    TQorFontCache& Fonts() { return FFonts; }
     TColor BackgroundOf(const TQorControl* container);
     HWND Tooltip() const { return FTooltip; }
+    // Makes the windows of a control (and of what it holds) that waited for its first showing.
+    void MakeWindows(TQorControlPeer& peer);
 
 protected:
-    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept override;
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
     // Design pixels at the DPI the form was last told (WM_DPICHANGED included).
     int Scale(int designPixels) const { return ScaleByDpi(designPixels, FForm.Dpi()); }
     enum TFrameButton { fbnNone = -1, fbnClose = 0, fbnMin = 1, fbnMenu = 2 };
     void CreateControls(TQorControl& container, HWND parent);
-    void MakeWindows(TQorControlPeer& peer);
     TQorControlPeer* PeerOfControl(const TQorControl& control) const;
     HWND LastWindowOf(const TQorControl& control) const;
     void Relayout();
@@ -71,8 +75,6 @@ private:
     bool FControlsMade = false;
     bool FBuilding = false;  // making the form's controls in their order
     HWND FTooltip = nullptr;
-    std::map<TColor, HBRUSH> FBrushes;
-    using TFontKey = std::tuple<std::wstring, int, int, uint8_t, unsigned>;
-    std::map<TFontKey, HFONT> FFonts;
-    friend class TQorControlPeer;
+    TQorBrushCache FBrushes;
+    TQorFontCache FFonts;
 };

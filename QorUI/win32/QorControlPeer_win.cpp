@@ -1,0 +1,283 @@
+#include "QorUI/win32/QorControlPeer_win.h"
+#include "QorUI/win32/Window_win.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "QorUI/win32/QorFormPeer_win.h"
+
+namespace {
+
+constexpr wchar_t kCustomClass[] = L"QorControl";
+constexpr UINT_PTR kSubclassId = 0x51;
+
+}  // namespace
+
+bool IsHighContrast() {
+    HIGHCONTRASTW hc{};
+    hc.cbSize = sizeof(hc);
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(hc), &hc, 0) && (hc.dwFlags & HCF_HIGHCONTRASTON);
+}
+
+std::unique_ptr<TQorControlPeer> MakeControlPeer(TQorControl& m, TQorFormPeer& f) {
+    if (auto* c = dynamic_cast<TQorButton*>(&m)) return MakeButtonPeer(*c, f);
+    if (auto* c = dynamic_cast<TQorCheckBox*>(&m)) return MakeCheckBoxPeer(*c, f);
+    if (auto* c = dynamic_cast<TQorComboBox*>(&m)) return MakeComboBoxPeer(*c, f);
+    if (auto* c = dynamic_cast<TQorDateTimePicker*>(&m)) return MakeDateTimePickerPeer(*c, f);
+    if (auto* c = dynamic_cast<TQorUpDown*>(&m)) return MakeUpDownPeer(*c, f);
+    if (auto* c = dynamic_cast<TQorEdit*>(&m)) return MakeEditPeer(*c, f);
+    if (auto* c = dynamic_cast<TQorAdvLabel*>(&m)) return MakeAdvLabelPeer(*c, f);
+    if (auto* c = dynamic_cast<TQorLabel*>(&m)) return MakeLabelPeer(*c, f);
+    if (auto* c = dynamic_cast<TQorPanel*>(&m)) return MakePanelPeer(*c, f);
+    if (auto* c = dynamic_cast<TQorImage*>(&m)) return MakeImagePeer(*c, f);
+    if (auto* c = dynamic_cast<TQorRater*>(&m)) return MakeRaterPeer(*c, f);
+    // A kind of its own: a window that shows its container's background.
+    return std::make_unique<TQorControlPeer>(m, f);
+}
+
+TQorControlPeer::~TQorControlPeer() { M.AttachPeer(nullptr); }
+
+void TQorControlPeer::RegisterCustomClass() {
+    static bool registered = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = &TQorControlPeer::CustomProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.lpszClassName = kCustomClass;
+        return RegisterClassExW(&wc) != 0;
+    }();
+    (void)registered;
+}
+
+unsigned TQorControlPeer::Dpi() const { return F.Form().Dpi(); }
+TQorFontCache& TQorControlPeer::Fonts() const { return F.Fonts(); }
+
+TColor TQorControlPeer::TextColor(const TQorStateColors TQorFontColors::*group) const {
+    TQorColorManager* cm = Colors();
+    if (!M.AcceptColorManager || !cm) return M.Font().Color;
+    const TQorStateColors& c = cm->Font.*group;
+    TColor v = M.IsEnabled() ? c.Normal : c.Disable;
+    return v == clNone ? M.Font().Color : v;
+}
+
+std::wstring TQorControlPeer::TextOf(HWND hwnd) {
+    int len = GetWindowTextLengthW(hwnd);
+    std::wstring text(static_cast<size_t>(std::max(0, len)), L'\0');
+    if (len > 0) text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), len + 1)));
+    return text;
+}
+
+void TQorControlPeer::Attach(HWND parent, int id) {
+    FParent = parent;
+    FId = id;
+    M.AttachPeer(this);
+}
+
+TQorControlPeer::TWindowKind TQorControlPeer::Kind() const { return {kCustomClass}; }
+
+TQorControlPeer::TPlace TQorControlPeer::Placement() const {
+    TRect b = M.BoundsRect();
+    return {S(b.Left), S(b.Top), S(b.Width()), S(b.Height())};
+}
+
+bool TQorControlPeer::Create() {
+    TWindowKind kind = Kind();
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (M.Visible() ? WS_VISIBLE : 0) | kind.Style;
+    // Made where it stays and with its font: moving each window again costs more than making it.
+    TPlace place = Placement();
+    H = CreateWindowExW(kind.ExStyle, kind.Class, kind.ShowsCaption ? WindowText().c_str() : L"", style, place.X,
+                        place.Y, place.Width, place.Height, FParent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(FId)), GetModuleHandleW(nullptr), this);
+    if (!H) return false;
+    if (kind.Class == kCustomClass)
+        SetWindowLongPtrW(H, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    else
+        Subclass(H);
+    ApplyFont(false);
+    Moving(place);
+    Moved(place);
+    Created(place);
+    SyncTip();
+    EnableWindow(H, M.Enabled());
+    // The spin buttons look disabled with their panel, as a later change would leave them.
+    if (FBuddy) EnableWindow(FBuddy, M.IsEnabled());
+    SyncValue();
+    return true;
+}
+
+void TQorControlPeer::SyncTip() {
+    if (!F.Tooltip()) return;
+    TOOLINFOW ti{};
+    ti.cbSize = sizeof(ti);
+    ti.hwnd = F.Handle();
+    ti.uId = reinterpret_cast<UINT_PTR>(H);
+    bool known = SendMessageW(F.Tooltip(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&ti)) != 0;
+    ti.lpszText = const_cast<wchar_t*>(M.Hint().c_str());
+    if (known && M.Hint().empty())
+        SendMessageW(F.Tooltip(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    else if (known)
+        SendMessageW(F.Tooltip(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
+    else if (!M.Hint().empty()) {
+        ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        SendMessageW(F.Tooltip(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    }
+}
+
+void TQorControlPeer::Subclass(HWND window) {
+    SetWindowSubclass(window, &TQorControlPeer::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void TQorControlPeer::ApplyBounds() {
+    if (!H) return;
+    TPlace p = Placement();
+    Moving(p);
+    MoveWindow(H, p.X, p.Y, p.Width, p.Height, TRUE);
+    Moved(p);
+}
+
+void TQorControlPeer::ApplyFont(bool redraw) {
+    if (!H) return;
+    SendMessageW(H, WM_SETFONT, reinterpret_cast<WPARAM>(Fonts().Font(WindowFont(), Dpi())), redraw);
+    FontApplied();
+}
+
+void TQorControlPeer::SyncValue() {
+    FSyncing = true;
+    ShowValue();
+    FSyncing = false;
+    SyncText();
+}
+
+void TQorControlPeer::SyncText() {
+    if (std::wstring text = WindowText(); TextOf(H) != text) {
+        FSyncing = true;
+        SetWindowTextW(H, text.c_str());
+        FSyncing = false;
+    }
+    InvalidateRect(H, nullptr, TRUE);
+}
+
+void TQorControlPeer::ModelChanged(TQorChange change) {
+    if (!H) {
+        if (change == TQorChange::Visible && M.Visible()) F.MakeWindows(*this);
+        return;
+    }
+    switch (change) {
+        case TQorChange::Text: SyncText(); break;
+        case TQorChange::Value: SyncValue(); break;
+        case TQorChange::Items: SyncItems(); break;
+        case TQorChange::Bounds: ApplyBounds(); break;
+        case TQorChange::Visible:
+            ShowWindow(H, M.Visible() ? SW_SHOWNA : SW_HIDE);
+            if (FBuddy) ShowWindow(FBuddy, M.Visible() ? SW_SHOWNA : SW_HIDE);
+            break;
+        case TQorChange::Enabled:
+            EnableWindow(H, M.Enabled());
+            if (FBuddy) EnableWindow(FBuddy, M.IsEnabled());
+            InvalidateRect(H, nullptr, TRUE);
+            break;
+        case TQorChange::Dropped: SyncDropped(); break;
+        case TQorChange::Look:
+        case TQorChange::Focus:
+            ApplyFont();
+            LookChanged();
+            // The tip may have changed with the language: the tool tip and the name follow.
+            SyncTip();
+            if (Kind().ShowsCaption) SyncText();
+            RedrawWindow(H, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+            break;
+    }
+}
+
+bool TQorControlPeer::Notify(NMHDR*, LRESULT&) { return false; }
+
+HBRUSH TQorControlPeer::CtlColor(HDC dc) {
+    SetTextColor(dc, ToColorRef(TextColor(&TQorFontColors::Common)));
+    SetBkMode(dc, TRANSPARENT);
+    return F.BackgroundBrush(M.Parent());
+}
+
+bool TQorControlPeer::Message(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+void TQorControlPeer::Paint(TGdiCanvas& canvas, const TRect& rc) { canvas.FillRect(rc, F.BackgroundOf(M.Parent())); }
+
+void TQorControlPeer::Released(int, int) { M.ClickByUser(); }
+
+LRESULT CALLBACK TQorControlPeer::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                               DWORD_PTR ref) {
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &TQorControlPeer::SubclassProc, id);
+    try {
+        return reinterpret_cast<TQorControlPeer*>(ref)->Subclassed(hwnd, msg, wParam, lParam);
+    } catch (...) {
+        // Nothing crosses the window procedure; the message gets the control's own handling.
+        return DefSubclassProc(hwnd, msg, wParam, lParam);
+    }
+}
+
+LRESULT TQorControlPeer::Subclassed(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (hwnd == H) {
+        if (msg == WM_SETFOCUS) F.Form().FocusChangedByUser(&M);
+        if (msg == WM_SETCURSOR && M.Cursor == TQorCursor::HandPoint) {
+            SetCursor(LoadCursorW(nullptr, IDC_HAND));
+            return TRUE;
+        }
+    }
+    LRESULT result = 0;
+    if (Message(hwnd, msg, wParam, lParam, result)) return result;
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK TQorControlPeer::CustomProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (IsForeignPointerMessage(msg)) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (msg == WM_NCCREATE) {
+        auto* self = static_cast<TQorControlPeer*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->H = hwnd;
+    }
+    auto* self = reinterpret_cast<TQorControlPeer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self || !self->H) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    try {
+        return self->Custom(msg, wParam, lParam);
+    } catch (...) {
+        // Nothing crosses the window procedure; the message gets its default handling.
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+LRESULT TQorControlPeer::Custom(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_PAINT:
+            PaintBuffered(H, Dpi(), Fonts(), [this](TGdiCanvas& c, const RECT& rc) { Paint(c, ToRect(rc)); });
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_LBUTTONUP:
+            Released(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_SETCURSOR:
+            if (M.Cursor == TQorCursor::HandPoint) {
+                SetCursor(LoadCursorW(nullptr, IDC_HAND));
+                return TRUE;
+            }
+            break;
+        case WM_COMMAND:
+        case WM_NOTIFY:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORLISTBOX:
+        case WM_DRAWITEM:
+        case WM_MEASUREITEM: {
+            bool handled = false;
+            LRESULT r = F.ChildMessage(msg, wParam, lParam, handled);
+            if (handled) return r;
+            break;
+        }
+        default:
+            break;
+    }
+    return DefWindowProcW(H, msg, wParam, lParam);
+}

@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "QorUI/QorFit.h"
+
+namespace {
+
+constexpr TQorFrameSize kMainWindow{810, 526, 1, 32};
+
+TEST(QorFit, AWindowShrinksOnlyAsFarAsTheWorkAreaNeeds) {
+    struct TCase {
+        const char* name;
+        unsigned dpi;
+        int workWidth, workHeight;
+        unsigned want;
+    } cases[] = {
+        {"150 % on 1280x800 with a taskbar: the height decides", 144, 1280, 760, 130},
+        {"100 % on the same screen fits as it is", 96, 1280, 760, 96},
+        {"150 % on a large screen fits as it is", 144, 1920, 1040, 144},
+        {"200 % on a narrow screen: the width decides", 192, 1024, 2000, 121},
+        {"exactly the window's size fits", 96, 812, 559, 96},
+        {"a screen smaller than half the window stops at the floor", 96, 200, 100, kMinFitDpi},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        unsigned fit = DpiToFit(kMainWindow, c.dpi, c.workWidth, c.workHeight);
+        EXPECT_EQ(fit, c.want);
+        if (fit > kMinFitDpi && fit < c.dpi) {
+            // The highest DPI that fits: one more and it would not.
+            EXPECT_TRUE(FrameWidth(kMainWindow, fit + 1) > c.workWidth || FrameHeight(kMainWindow, fit + 1) > c.workHeight);
+        }
+        if (fit > kMinFitDpi) {
+            EXPECT_LE(FrameWidth(kMainWindow, fit), c.workWidth);
+            EXPECT_LE(FrameHeight(kMainWindow, fit), c.workHeight);
+        }
+    }
+}
+
+}  // namespace
