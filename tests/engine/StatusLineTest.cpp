@@ -112,9 +112,9 @@ TEST(StatusLine, ATranslationThatDoesNotFitGetsTheEnglishSentence) {
         FakeLanguage lang;
         lang.texts[L"scheduleddialy"] = broken;
         TStatusLineInput in;
-        in.Kind = stDaily;
-        in.Action = csShutdown;
-        in.DailyTime = EncodeTime(22, 0, 0);
+        in.Editor.Kind = stDaily;
+        in.Editor.CheckedAction = csShutdown;
+        in.Editor.DailyTime = EncodeTime(22, 0, 0);
         EXPECT_EQ(PlainText(ComposeStatusLine(in, lang.Lookup(), Formatters(), {})),
                   L"Your PC will shut down at 22:00:00 every day.")
             << broken;

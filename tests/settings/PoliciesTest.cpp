@@ -198,7 +198,7 @@ const std::wstring kFile = L"C:\\Users\\u\\AppData\\Roaming\\Dormero\\config.ini
 class PolicySettingsTest : public testing::Test, protected TFakeConfigSeams {
 protected:
     TFakePolicyKey Key;
-    TFakeControls Controls;
+    TEditorValues Controls = FakeEditorValues();
 
     TConfigStore Store() {
         TConfigSeams seams = Seams([] { return EncodeDate(2026, 12, 13); });
@@ -280,8 +280,8 @@ TEST_F(PolicySettingsTest, ASaveKeepsTheUsersOwnValuesOfWhatPoliciesSet) {
     Key.Dword(policy::kDisableUpdateCheck, 1);
     auto [c, t] = Load();
     t.IsAt = stWeekly;
-    Controls.Daily = c.DialyTime;
-    Controls.Action = c.Aciton;
+    Controls.DailyTime = c.DialyTime;
+    Controls.Action = static_cast<TShutAction>(c.Aciton);
     Controls.Remind = true;
     ASSERT_TRUE(Store().SaveConfig(c, t, Controls));
 
