@@ -881,6 +881,8 @@ TEST_F(MainWindow, TheIconCostsTheEndOneShellCallOrNone) {
         form.reset();
         tray = nullptr;
     }
+}
+
 // ---- The administrator's policies ------------------------------------------------
 
 TEST_F(MainWindow, AnEnforcedTaskIsArmedAtStartAndNoCancelReachesIt) {
