@@ -60,10 +60,13 @@ std::set<std::pair<std::wstring, std::wstring>> KeysTheProgramReads() {
     const std::regex lookup(
         R"re(L"(Translation|Message|GUI|AutoShutDown|ShowFuture|Showfuture|feedback)"\s*,\s*L"([^"\\]+)")re");
     const fs::path root(DORMERO_SOURCE_DIR);
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        const fs::path rel = fs::relative(entry.path(), root);
-        const std::string top = rel.begin()->string();
-        if (top == "tests" || top == "build" || top[0] == '.') continue;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::directory_entry& entry = *it;
+        const std::string name = entry.path().filename().string();
+        if (it.depth() == 0 && entry.is_directory() && (name == "tests" || name == "build" || name[0] == '.')) {
+            it.disable_recursion_pending();
+            continue;
+        }
         const std::string ext = entry.path().extension().string();
         if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
         std::ifstream in(entry.path(), std::ios::binary);
