@@ -41,6 +41,7 @@ struct TSystemTaskContext {
     bool UseTaskScheduler2 = false;  // IsWin10OrLater()
     std::wstring ProgramPath;        // full path of the running executable
     TDateTime Now = 0;               // local now: registration day and time
+    std::wstring UserId;             // the registering user, whose logon starts the program
     TLogonTaskNames Names;
 };
 

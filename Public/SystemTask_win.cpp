@@ -9,6 +9,7 @@ void RegisterSystemTask(bool on, TSystemTaskMessages& messages, bool& autoRun, c
     context.UseTaskScheduler2 = IsWin10OrLater();
     context.ProgramPath = ModuleFileName();
     context.Now = LocalNow();
+    context.UserId = CurrentUserAccount();
     context.Names = names;
     RegisterSystemTask(on, context, {SystemTaskScheduler2(), SystemTaskScheduler1(), messages}, autoRun);
 }

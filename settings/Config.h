@@ -11,6 +11,7 @@
 #include "engine/DateTime.h"
 #include "engine/TaskModel.h"
 #include "settings/FileStore.h"
+#include "settings/IniFile.h"
 #include "settings/Locale.h"
 #include "settings/PasswordStore.h"
 #include "settings/TextCodec.h"
@@ -46,7 +47,18 @@ struct TConfig {
     // The file was there but could not be read at start (held by another program,
     // no access): what this run holds are defaults, so the file is never replaced.
     bool Unreadable = false;
+    // A stored password that does not decrypt for this user (a file from another
+    // account or computer, or a backup): protection is off, and the stored text
+    // and its switch are written back as they stood until a new password is set.
+    std::wstring UnreadablePsw;
+    bool UnreadableEnabPsw = false;
 };
+
+// Whether the user must hear at start that the saved password could not be
+// read and protection is off until a new one is set.
+inline bool SavedPasswordLost(const TConfig& config) {
+    return !config.UnreadablePsw.empty() && config.UnreadableEnabPsw;
+}
 
 inline constexpr wchar_t kSettingsSection[] = L"Settings";
 inline constexpr wchar_t kConfigFileName[] = L"config.ini";
@@ -154,7 +166,9 @@ public:
     void LoadConfig(TConfig& config, TShutDownTask& task) const;
     // Rewrites section "Settings" from the record, the task and the editor, as a
     // whole new file put in place in one step; false (and the old file kept)
-    // when it cannot be written.
+    // when it cannot be written, for the caller to tell the user. The file
+    // written always reads back: when the other sections it keeps would make it
+    // longer than the reader takes, they are left out.
     bool SaveConfig(const TConfig& config, const TShutDownTask& task, const IConfigControls& controls) const;
     void FirstRunReport(TConfig& config) const;
 
@@ -164,5 +178,8 @@ public:
     bool TextToLength(std::wstring_view text, TDateTime& length) const;
 
 private:
+    void WriteSettings(TIniFile& ini, const TConfig& config, const TShutDownTask& task,
+                       const IConfigControls& controls) const;
+
     TConfigSeams FSeams;
 };

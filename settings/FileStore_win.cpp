@@ -8,9 +8,6 @@
 
 namespace {
 
-// Settings files are small; anything beyond this is not a settings file.
-constexpr LONGLONG kMaxFileBytes = 16 * 1024 * 1024;
-
 bool WriteWhole(HANDLE file, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -35,7 +32,7 @@ TReadResult TWinFileStore::ReadAll(const std::wstring& path, std::string& bytes)
                                                                               : TReadResult::Failed;
     }
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxFileBytes) return TReadResult::Failed;
+    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > static_cast<LONGLONG>(kMaxSettingsFileBytes)) return TReadResult::Failed;
     bytes.resize(static_cast<size_t>(size.QuadPart));
     size_t done = 0;
     while (done < bytes.size()) {

@@ -70,6 +70,13 @@ inline constexpr TLangKey Hibernatesucceed{L"Message", L"Hibernatesucceed",
 inline constexpr TLangKey NewVer{L"Message", L"NewVer", L"A new version is available! Do you want upgrade it now?"};
 inline constexpr TLangKey NoNewVer{L"Message", L"NoNewVer", L"No effective update found."};
 inline constexpr TLangKey NoNews{L"Message", L"NoNews", L"You have no unread message."};
+inline constexpr TLangKey PswUnreadable{L"Message", L"PswUnreadable",
+                                        L"The saved password could not be read on this user account. Password "
+                                        L"protection is off until you set a new password."};
+// After an unexpected error: %s the full path of the report.
+inline constexpr TLangKey CrashReport{L"Message", L"CrashReport",
+                                      L"Dormero stopped after an unexpected error. A report was saved in %s; please "
+                                      L"send it to us with the file bugreport.dmp beside it."};
 
 // --- "GUI": frame-button tool tips and standard button captions ---
 // "ButtonOk" and "ButtonOK" are one key: names are compared without regard to case.

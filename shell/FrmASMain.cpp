@@ -4,6 +4,7 @@
 
 #include "reminder/Password.h"
 #include "settings/DateText.h"
+#include "settings/LangKeys.h"
 #include "settings/PasswordStore.h"
 #include "system/TextUtil.h"
 #include "tray/TrayIcon.h"
@@ -937,6 +938,10 @@ void TFrmASMain::FormCreate() {
     }
     ShowTaskInfo();
     if (FDeps.StartHidden) NeedHide = true;
+    if (SavedPasswordLost(Config)) {
+        ShowBox(L"Warning", L"Warning", Lang(lk::PswUnreadable.Section, lk::PswUnreadable.Key, lk::PswUnreadable.Default),
+                TMsgDlgType::mtWarning, mbOK);
+    }
 }
 
 void TFrmASMain::FormShow() {
@@ -1011,11 +1016,11 @@ void TFrmASMain::FormDestroy() {
     FDeps.Os->NotifyCompanionWindow();
 }
 
-void TFrmASMain::SaveConfig() {
-    if (!FDeps.Store) return;
+bool TFrmASMain::SaveConfig() {
+    if (!FDeps.Store) return true;
     Config.TimeCase = ReadTimeCase();
     Config.Aciton = ReadAction();
-    FDeps.Store->SaveConfig(Config, TaskInfo, FEditorControls);
+    return FDeps.Store->SaveConfig(Config, TaskInfo, FEditorControls);
 }
 
 void TFrmASMain::RecomputeAfterClockChange(bool stopOnRefusal) {

@@ -190,7 +190,8 @@ private:
     void AmPmListChanged(TQorDateTimePicker& picker, TQorComboBox& list);
     TEditorValues EditorValues() const;
     std::wstring Lang(const std::wstring& section, const std::wstring& key, const std::wstring& def) const;
-    void SaveConfig();
+    // False when the file could not be written, for the caller to tell the user.
+    bool SaveConfig();
     // A program that ends itself takes its icon away first: the shell would keep a dead one.
     void RemoveTrayIcon();
     // Registers or deletes the logon task; the menu's mark follows what happened.

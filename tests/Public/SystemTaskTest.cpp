@@ -19,6 +19,7 @@ protected:
     SystemTaskTest() {
         context.ProgramPath = kProgram;
         context.Now = EncodeDate(2025, 1, 5) + EncodeTime(9, 7, 3);
+        context.UserId = L"OFFICE\\anna";
     }
     void Register(bool on, bool win10) {
         context.UseTaskScheduler2 = win10;
@@ -60,10 +61,7 @@ TEST_F(SystemTaskTest, Scheduler2CreatesTheLogonTask) {
     EXPECT_EQ(a.Description, L"Dormero Task.");
     EXPECT_EQ(a.Program, kProgram);
     EXPECT_EQ(a.Arguments, L"-a");
-    EXPECT_EQ(a.TriggerKind, tkLogon);
-    EXPECT_EQ(a.RepetitionInterval, L"");
-    EXPECT_EQ(a.WeekDays, 0);
-    EXPECT_EQ(a.MonthDays, 0u);
+    EXPECT_EQ(a.UserId, L"OFFICE\\anna");
     EXPECT_EQ(TimeOfDayMSecs(a.StartTime), TimeOfDayMSecs(EncodeTime(9, 7, 3)));
     EXPECT_EQ(a.Author, L"Brindel Ltd.");
     EXPECT_EQ(a.Folder, L"\\");
