@@ -24,7 +24,7 @@ void RegisterWithScheduler2(bool on, const TSystemTaskContext& context, TSystemT
         args.Description = L"Dormero Task.";
         args.Program = context.ProgramPath;
         args.Arguments = L"-a";
-        args.TriggerKind = tkLogon;
+        args.UserId = context.UserId;
         args.StartTime = TimeOf(context.Now);
         args.Author = L"Brindel Ltd.";
         args.Folder = kRootFolder;

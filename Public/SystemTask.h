@@ -48,6 +48,7 @@ struct TSystemTaskContext {
     std::wstring ProgramPath;        // full path of the running executable
     TFolderWriters ProgramFolderWriters = TFolderWriters::fwUnknown;
     TDateTime Now = 0;               // local now: registration day and time
+    std::wstring UserId;             // the registering user, whose logon starts the program
     TLogonTaskNames Names;
 };
 

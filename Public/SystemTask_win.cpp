@@ -10,6 +10,7 @@ void RegisterSystemTask(bool on, TSystemTaskMessages& messages, bool& autoRun, c
     context.ProgramPath = ModuleFileName();
     if (context.UseTaskScheduler2) context.ProgramFolderWriters = ProgramFolderWriters(context.ProgramPath);
     context.Now = LocalNow();
+    context.UserId = CurrentUserAccount();
     context.Names = names;
     RegisterSystemTask(on, context, {SystemTaskScheduler2(), SystemTaskScheduler1(), messages}, autoRun);
 }

@@ -1,6 +1,5 @@
 #include "Public/TaskScheduler.h"
 
-#include <bit>
 #include <cstdio>
 
 #include "system/TextUtil.h"
@@ -33,6 +32,24 @@ std::wstring BeforeClosingQuote(const std::wstring& text) {
     return text + std::wstring(trailing, L'\\');
 }
 
+// Every character is one that XML 1.0 can carry: no control character but tab
+// and line ends, no lone surrogate, no U+FFFE or U+FFFF.
+bool IsXmlText(std::wstring_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint32_t c = static_cast<uint32_t>(text[i]);
+        if (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) return false;
+        if (c == 0xFFFE || c == 0xFFFF || c > 0x10FFFF) return false;
+        if (c >= 0xDC00 && c <= 0xDFFF) return false;  // a low half without its high half
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            const bool paired = sizeof(wchar_t) == 2 && i + 1 < text.size() &&
+                                static_cast<uint32_t>(text[i + 1]) >= 0xDC00 && static_cast<uint32_t>(text[i + 1]) <= 0xDFFF;
+            if (!paired) return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::wstring FormatStartBoundary(TDateTime date, TTime startTime) {
@@ -60,56 +77,80 @@ TTaskTrigger1 MakeLogonTrigger(TDateTime today) {
     return t;
 }
 
-std::optional<TSchtasksPlan> PlanSchtasksFallback(int32_t triggerKind, uint16_t weekDays, uint32_t monthDays) {
-    switch (triggerKind) {
-        case tkIdle: return TSchtasksPlan{skOnIdle, 0, 0};
-        case tkLogon: return TSchtasksPlan{skOnLogon, 0, 0};
-        case tkDaily: return TSchtasksPlan{skDaily, 0, 0};
-        case tkMonthly:
-        {
-            // Bit 31 would be a day 32.
-            if (std::popcount(monthDays) != 1 || monthDays > (1u << 30)) return std::nullopt;
-            return TSchtasksPlan{skMonthly, static_cast<uint32_t>(std::countr_zero(monthDays)) + 1, 0};
+std::wstring XmlEscape(std::wstring_view text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (wchar_t c : text) {
+        switch (c) {
+            case L'&': out += L"&amp;"; break;
+            case L'<': out += L"&lt;"; break;
+            case L'>': out += L"&gt;"; break;
+            case L'"': out += L"&quot;"; break;
+            case L'\'': out += L"&apos;"; break;
+            default: out += c;
         }
-        case tkWeekly: {
-            if (std::popcount(weekDays) != 1) return std::nullopt;
-            // Sunday is bit 0 in the set but the last index of schtasks' list.
-            int bit = std::countr_zero(weekDays);
-            if (bit > 6) return std::nullopt;
-            return TSchtasksPlan{skWeekly, 0, bit == 0 ? 6 : bit - 1};
-        }
-        default: return std::nullopt;
     }
+    return out;
 }
 
-std::optional<std::wstring> BuildSchtasksCommandLine(const std::wstring& name, const std::wstring& program,
-                                                     const std::wstring& arguments, TTime startTime,
-                                                     uint32_t dayNumber, int32_t weekdayIndex, int32_t kind) {
-    if (name.empty() || program.empty()) return std::nullopt;
-    for (const std::wstring* part : {&name, &program, &arguments}) {
+std::optional<std::wstring> BuildTaskXml(const TNewTaskArgs& args, TDateTime today) {
+    for (const std::wstring* part : {&args.Description, &args.Program, &args.Arguments, &args.UserId,
+                                     &args.Author}) {
+        if (!IsXmlText(*part)) return std::nullopt;
+    }
+    std::wstring xml = L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n"
+                       L"<Task version=\"1.2\" xmlns=\"http://schemas.microsoft.com/windows/2004/02/mit/task\">\r\n";
+    // An element is left out rather than written empty: the schema allows
+    // none of these empty, and leaving one out means its default.
+    auto element = [&xml](const wchar_t* indent, const wchar_t* name, const std::wstring& value) {
+        if (!value.empty()) xml += std::wstring(indent) + L"<" + name + L">" + XmlEscape(value) + L"</" + name + L">\r\n";
+    };
+    const wchar_t* const in2 = L"    ";
+    const wchar_t* const in3 = L"      ";
+    xml += L"  <RegistrationInfo>\r\n";
+    element(in2, L"Author", args.Author);
+    element(in2, L"Description", args.Description);
+    xml += L"  </RegistrationInfo>\r\n";
+
+    // Only this user's logon starts the program, never another user's.
+    xml += L"  <Triggers>\r\n    <LogonTrigger id=\"trigger1\">\r\n";
+    element(in3, L"Enabled", L"true");
+    element(in3, L"StartBoundary", FormatStartBoundary(today, args.StartTime));
+    element(in3, L"UserId", args.UserId);
+    xml += L"    </LogonTrigger>\r\n  </Triggers>\r\n";
+
+    xml += L"  <Principals>\r\n    <Principal id=\"Author\">\r\n";
+    element(in3, L"UserId", args.UserId);
+    element(in3, L"LogonType", L"InteractiveToken");
+    element(in3, L"RunLevel", L"HighestAvailable");
+    xml += L"    </Principal>\r\n  </Principals>\r\n";
+
+    // Unlike the defaults, the program is not stopped on battery or after 72 hours.
+    xml += L"  <Settings>\r\n";
+    element(in2, L"AllowStartOnDemand", L"true");
+    element(in2, L"DisallowStartIfOnBatteries", L"false");
+    element(in2, L"StopIfGoingOnBatteries", L"false");
+    element(in2, L"AllowHardTerminate", L"false");
+    element(in2, L"StartWhenAvailable", L"true");
+    element(in2, L"Enabled", L"true");
+    element(in2, L"Hidden", L"false");
+    element(in2, L"ExecutionTimeLimit", L"PT0S");
+    xml += L"  </Settings>\r\n";
+
+    xml += L"  <Actions Context=\"Author\">\r\n    <Exec>\r\n";
+    element(in3, L"Command", args.Program);
+    element(in3, L"Arguments", args.Arguments);
+    element(in3, L"WorkingDirectory", TaskWorkingFolder(args.Program));
+    xml += L"    </Exec>\r\n  </Actions>\r\n</Task>\r\n";
+    return xml;
+}
+
+std::optional<std::wstring> BuildSchtasksCommandLine(const std::wstring& name, const std::wstring& xmlFile) {
+    if (name.empty() || xmlFile.empty()) return std::nullopt;
+    for (const std::wstring* part : {&name, &xmlFile}) {
         if (part->find(L'"') != std::wstring::npos || HasControlChar(*part)) return std::nullopt;
     }
-    // The apostrophes delimit the program inside the /tr value.
-    if (program.find(L'\'') != std::wstring::npos) return std::nullopt;
-
-    std::wstring run = L"'" + program + L"'";
-    if (!arguments.empty()) run += L" " + arguments;
-    std::wstring line = L"schtasks /create /tn \"" + BeforeClosingQuote(name) + L"\" /tr \"" +
-                        BeforeClosingQuote(run) + L"\" /RL HIGHEST";
-    switch (kind) {
-        case skOnIdle: return line + L" /sc onidle /i 10";
-        case skOnLogon: return line + L" /sc onlogon";
-        case skDaily: return line + L" /sc daily /st " + FormatClock(startTime);
-        case skMonthly:
-            if (dayNumber < 1 || dayNumber > 31) return std::nullopt;
-            return line + L" /sc monthly /mo 1 /d " + std::to_wstring(dayNumber);
-        case skWeekly: {
-            static const wchar_t* const kDays[7] = {L"Mon", L"Tue", L"Wed", L"Thu", L"Fri", L"Sat", L"Sun"};
-            if (weekdayIndex < 0 || weekdayIndex > 6) return std::nullopt;
-            return line + L" /sc weekly /d " + kDays[weekdayIndex];
-        }
-        default: return std::nullopt;
-    }
+    return L"schtasks /create /tn \"" + BeforeClosingQuote(name) + L"\" /xml \"" + BeforeClosingQuote(xmlFile) + L"\"";
 }
 
 std::wstring FormatSchedulerErrorDetail(int32_t code, const std::wstring& systemText) {

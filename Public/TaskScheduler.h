@@ -8,30 +8,19 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "system/DateTime.h"
 
-// Trigger kinds, numbered as the OS numbers them.
-enum TTaskTriggerKind : int32_t {
-    tkTime = 1,
-    tkDaily = 2,
-    tkWeekly = 3,
-    tkMonthly = 4,
-    tkIdle = 6,
-    tkLogon = 9,
-};
-
-// What RegisterNewTask creates.
+// What RegisterNewTask creates: a task with one logon trigger for the
+// registering user, which starts the program at the highest run level.
 struct TNewTaskArgs {
     std::wstring Name;
     std::wstring Description;
     std::wstring Program;
     std::wstring Arguments;
-    int32_t TriggerKind = tkLogon;
-    std::wstring RepetitionInterval;  // OS duration notation, "" for none
-    uint16_t WeekDays = 0;            // Sunday 1, Monday 2, ... Saturday 64
-    uint32_t MonthDays = 0;           // bit 0 = day 1
-    TDateTime StartTime = 0;          // only the time of day is used
+    std::wstring UserId;      // the registering user, "DOMAIN\\name"
+    TDateTime StartTime = 0;  // only the time of day is used
     std::wstring Author;
     std::wstring Folder = L"\\";
 };
@@ -123,29 +112,19 @@ std::wstring TaskWorkingFolder(const std::wstring& programPath);
 // The at-logon trigger: begins on `today`, starts at 00:00, no end, no repetition.
 TTaskTrigger1 MakeLogonTrigger(TDateTime today);
 
-// How the schtasks fallback is run for a trigger kind; none when the kind has
-// no fallback.
-enum TSchtasksKind : int32_t {
-    skOnIdle = 0,
-    skOnLogon = 1,
-    skDaily = 2,
-    skMonthly = 3,
-    skWeekly = 4,
-};
-struct TSchtasksPlan {
-    TSchtasksKind Kind = skOnLogon;
-    uint32_t DayNumber = 0;   // monthly: the day of the month, 1..31
-    int32_t WeekdayIndex = 0; // weekly: Monday 0 .. Sunday 6
-};
-// Weekly and monthly sets fall back only when they hold exactly one day.
-std::optional<TSchtasksPlan> PlanSchtasksFallback(int32_t triggerKind, uint16_t weekDays, uint32_t monthDays);
+// The task's definition as Task Scheduler XML (schema version 1.2), made once
+// and handed to the scheduler by either road (the interface or schtasks).
+// The start boundary is `today` at the start time. None when a text holds a
+// character that XML cannot carry.
+std::optional<std::wstring> BuildTaskXml(const TNewTaskArgs& args, TDateTime today);
 
-// The schtasks command line, or none when a part would change what the
-// command does (a double quote, an apostrophe in the program path, a control
-// character, a kind or day out of range).
-std::optional<std::wstring> BuildSchtasksCommandLine(const std::wstring& name, const std::wstring& program,
-                                                     const std::wstring& arguments, TTime startTime,
-                                                     uint32_t dayNumber, int32_t weekdayIndex, int32_t kind);
+// Text as XML character data or attribute value: &, <, >, " and ' escaped.
+std::wstring XmlEscape(std::wstring_view text);
+
+// The schtasks command line that registers the task from its XML file, or none
+// when a part would change what the command does (a double quote, a control
+// character).
+std::optional<std::wstring> BuildSchtasksCommandLine(const std::wstring& name, const std::wstring& xmlFile);
 
 // The system's text for a scheduler error followed by its code, as shown to
 // the user: "Not implemented. (0x80004001)".

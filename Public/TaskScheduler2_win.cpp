@@ -1,7 +1,8 @@
 #include "Public/TaskScheduler2_win.h"
 
-#include "Public/TaskScheduler_TLB_win.h"
+#include <vector>
 
+#include "Public/TaskScheduler1_win.h"
 #include "system/OsFacts.h"
 #include "system/TextUtil.h"
 #include "system/WinHandles.h"
@@ -33,8 +34,6 @@ void Check(HRESULT hr) {
     if (FAILED(hr)) throw TTaskSchedulerError(static_cast<int32_t>(hr), SystemErrorText(hr));
 }
 
-VARIANT_BOOL VariantBool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
-
 // The path of the first action when it runs a program; "" on any error.
 std::wstring FirstActionPath(IRegisteredTask* task) {
     TComPtr<ITaskDefinition> definition;
@@ -57,33 +56,6 @@ bool IsConnected(ITaskService* service) {
 HRESULT ConnectLocally(ITaskService* service) {
     TVariant none;  // server, user, domain and password all left out
     return service->Connect(none.get(), none.get(), none.get(), none.get());
-}
-
-void SetUpTrigger(ITriggerCollection* triggers, const TNewTaskArgs& args, const std::wstring& startBoundary) {
-    TComPtr<ITrigger> trigger;
-    Check(triggers->Create(static_cast<TASK_TRIGGER_TYPE2>(args.TriggerKind), trigger.put()));
-    Check(trigger->put_Id(TBstr(L"trigger1").get()));
-    Check(trigger->put_StartBoundary(TBstr(startBoundary).get()));
-    // A kind-specific interface the trigger does not offer is skipped.
-    switch (args.TriggerKind) {
-        case tkDaily:
-            if (auto daily = trigger.As<IDailyTrigger>()) {
-                Check(daily->put_DaysInterval(1));
-                TComPtr<IRepetitionPattern> repetition;
-                Check(trigger->get_Repetition(repetition.put()));
-                Check(repetition->put_Interval(TBstr(args.RepetitionInterval).get()));
-            }
-            break;
-        case tkWeekly:
-            if (auto weekly = trigger.As<IWeeklyTrigger>()) Check(weekly->put_DaysOfWeek(static_cast<short>(args.WeekDays)));
-            break;
-        case tkMonthly:
-            if (auto monthly = trigger.As<IMonthlyTrigger>())
-                Check(monthly->put_DaysOfMonth(static_cast<long>(args.MonthDays)));
-            break;
-        default: break;
-    }
-    Check(trigger->put_Enabled(VARIANT_TRUE));
 }
 
 }  // namespace
@@ -154,19 +126,18 @@ bool TWinTaskScheduler2::TaskExists(const std::wstring& name, const std::wstring
         if (!other) return false;
         where = other.get();
     }
-    TComPtr<IRegisteredTaskCollection> tasks;
-    Check(where->GetTasks(TASK_ENUM_HIDDEN, tasks.put()));
-    LONG count = 0;
-    Check(tasks->get_Count(&count));
-    for (LONG i = 1; i <= count; ++i) {
-        TComPtr<IRegisteredTask> task;
-        Check(tasks->get_Item(TVariant(i).get(), task.put()));
-        TBstr taskName;
-        Check(task->get_Name(taskName.put()));
-        if (taskName.str() != name) continue;
-        return program.empty() || SameText(FirstActionPath(task.get()), program);
-    }
-    return false;
+    // Looked up by its name rather than by walking the folder's list, which
+    // not every scheduler can count.
+    TComPtr<IRegisteredTask> task;
+    HRESULT hr = where->GetTask(TBstr(name).get(), task.put());
+    if (hr == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) || hr == HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND)) return false;
+    Check(hr);
+    if (!task) return false;
+    TBstr taskName;
+    Check(task->get_Name(taskName.put()));
+    // The name is matched exactly: one that differs in case is another task.
+    if (taskName.str() != name) return false;
+    return program.empty() || SameText(FirstActionPath(task.get()), program);
 }
 
 bool TWinTaskScheduler2::RemoveTask(const std::wstring& name, const std::wstring& folder) {
@@ -179,84 +150,87 @@ bool TWinTaskScheduler2::RemoveTask(const std::wstring& name, const std::wstring
     return !TaskExists(name, folder, L"");
 }
 
-bool TWinTaskScheduler2::RegisterNewTask(const TNewTaskArgs& args) {
-    std::wstring startBoundary = FormatStartBoundary(LocalNow(), args.StartTime);
-    if (!ConnectScheduler()) return false;
-    TComPtr<ITaskDefinition> definition;
-    Check(FService->NewTask(0, definition.put()));
-    if (!definition) return false;
-
-    TComPtr<IRegistrationInfo> info;
-    Check(definition->get_RegistrationInfo(info.put()));
-    Check(info->put_Author(TBstr(args.Author).get()));
-    Check(info->put_Description(TBstr(args.Description).get()));
-
-    TComPtr<IPrincipal> principal;
-    Check(definition->get_Principal(principal.put()));
-    Check(principal->put_RunLevel(TASK_RUNLEVEL_HIGHEST));
-
-    // Unlike the defaults, the logon task is not stopped on battery or after 72 hours.
-    TComPtr<ITaskSettings> settings;
-    Check(definition->get_Settings(settings.put()));
-    Check(settings->put_AllowDemandStart(VARIANT_TRUE));
-    Check(settings->put_Enabled(VARIANT_TRUE));
-    Check(settings->put_Hidden(VARIANT_FALSE));
-    Check(settings->put_StartWhenAvailable(VARIANT_TRUE));
-    Check(settings->put_DisallowStartIfOnBatteries(VariantBool(false)));
-    Check(settings->put_StopIfGoingOnBatteries(VariantBool(false)));
-    Check(settings->put_AllowHardTerminate(VariantBool(false)));
-    Check(settings->put_ExecutionTimeLimit(TBstr(L"PT0S").get()));
-
-    TComPtr<IActionCollection> actions;
-    Check(definition->get_Actions(actions.put()));
-    TComPtr<IAction> action;
-    Check(actions->Create(TASK_ACTION_EXEC, action.put()));
-    auto exec = action.As<IExecAction>();
-    if (!exec) Check(E_NOINTERFACE);
-    Check(exec->put_Path(TBstr(args.Program).get()));
-    TBstr path;
-    Check(exec->get_Path(path.put()));
-    Check(exec->put_WorkingDirectory(TBstr(TaskWorkingFolder(path.str())).get()));
-    Check(exec->put_Arguments(TBstr(args.Arguments).get()));
-
-    TComPtr<ITriggerCollection> triggers;
-    Check(definition->get_Triggers(triggers.put()));
-    SetUpTrigger(triggers.get(), args, startBoundary);
-
+TComPtr<IRegisteredTask> TWinTaskScheduler2::RegisterTaskXml(const std::wstring& name, const std::wstring& xml,
+                                                             const std::wstring& folder) {
+    if (!ConnectScheduler()) return {};
     TComPtr<ITaskFolder> other;
     ITaskFolder* where = FRoot.get();
-    if (args.Folder != kRoot) {
-        other = GetTaskFolder(args.Folder);
-        if (!other) Check(FRoot->CreateFolder(TBstr(args.Folder).get(), TVariant(std::wstring()).get(), other.put()));
-        if (!other) return false;
+    if (folder != kRoot) {
+        other = GetTaskFolder(folder);
+        if (!other) Check(FRoot->CreateFolder(TBstr(folder).get(), TVariant(std::wstring()).get(), other.put()));
+        if (!other) return {};
         where = other.get();
     }
-    TVariant empty{std::wstring()};
+    // No user or password: the task runs with the registering user's logon.
+    TVariant none;
     TComPtr<IRegisteredTask> registered;
-    Check(where->RegisterTaskDefinition(TBstr(args.Name).get(), definition.get(), TASK_CREATE_OR_UPDATE, empty.get(),
-                                        empty.get(), TASK_LOGON_INTERACTIVE_TOKEN, empty.get(), registered.put()));
-    if (registered) return true;
-
-    // Accepted but no task handed back: the OS's command-line tool tries.
-    auto plan = PlanSchtasksFallback(args.TriggerKind, args.WeekDays, args.MonthDays);
-    if (!plan) return false;
-    return CreateTaskBySchtasks(args.Name, args.Program, args.Arguments, args.StartTime, plan->DayNumber,
-                                plan->WeekdayIndex, plan->Kind);
+    Check(where->RegisterTask(TBstr(name).get(), TBstr(xml).get(), TASK_CREATE_OR_UPDATE, none.get(), none.get(),
+                              TASK_LOGON_INTERACTIVE_TOKEN, none.get(), registered.put()));
+    return registered;
 }
 
-bool TWinTaskScheduler2::CreateTaskBySchtasks(const std::wstring& name, const std::wstring& program,
-                                              const std::wstring& arguments, TTime startTime, uint32_t dayNumber,
-                                              int32_t weekdayIndex, int32_t kind) {
-    auto line = BuildSchtasksCommandLine(name, program, arguments, startTime, dayNumber, weekdayIndex, kind);
-    if (!line) return false;
-    // The tool from the system folder, never one found first beside the
-    // program or in the current folder.
-    wchar_t system[MAX_PATH];
-    UINT n = GetSystemDirectoryW(system, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return false;
-    std::wstring tool = std::wstring(L"\"") + system + L"\\schtasks.exe\"";
-    RunAndPump(tool + line->substr(std::wstring(L"schtasks").size()), SW_HIDE);
-    return TaskExists(name, kRoot, L"");
+bool TWinTaskScheduler2::RegisterNewTask(const TNewTaskArgs& args) {
+    if (!ConnectScheduler()) return false;
+    auto xml = BuildTaskXml(args, LocalNow());
+    if (!xml) return false;
+    if (RegisterTaskXml(args.Name, *xml, args.Folder)) return true;
+    // Accepted but no task handed back: the OS's command-line tool tries the same definition.
+    return CreateTaskBySchtasks(args.Name, *xml);
+}
+
+bool TWinTaskScheduler2::CreateTaskBySchtasks(const std::wstring& name, const std::wstring& xml) {
+    wchar_t folder[MAX_PATH + 1];
+    DWORD n = GetTempPathW(MAX_PATH + 1, folder);
+    if (n == 0 || n > MAX_PATH) return false;
+    wchar_t file[MAX_PATH];
+    if (!GetTempFileNameW(folder, L"dtx", 0, file)) return false;
+    bool written = false;
+    {
+        THandle out(CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr));
+        if (out.get() == INVALID_HANDLE_VALUE) {
+            out.release();
+        } else {
+            // The XML says UTF-16; the tool reads it by its byte-order mark.
+            std::wstring text = L"\xFEFF" + xml;
+            DWORD bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+            DWORD done = 0;
+            written = WriteFile(out.get(), text.data(), bytes, &done, nullptr) && done == bytes;
+        }
+    }
+    auto line = written ? BuildSchtasksCommandLine(name, file) : std::nullopt;
+    if (line) {
+        // The tool from the system folder, never one found first beside the
+        // program or in the current folder.
+        wchar_t system[MAX_PATH];
+        UINT length = GetSystemDirectoryW(system, MAX_PATH);
+        if (length > 0 && length < MAX_PATH) {
+            std::wstring tool = std::wstring(L"\"") + system + L"\\schtasks.exe\"";
+            RunAndPump(tool + line->substr(std::wstring(L"schtasks").size()), SW_HIDE);
+        }
+    }
+    DeleteFileW(file);
+    return line && TaskExists(name, kRoot, L"");
+}
+
+std::wstring CurrentUserAccount() {
+    std::wstring account;
+    HANDLE token = nullptr;
+    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        THandle owned(token);
+        DWORD size = 0;
+        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        std::vector<BYTE> buffer(size);
+        if (size && GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
+            PSID sid = reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid;
+            wchar_t name[256], domain[256];
+            DWORD nameSize = 256, domainSize = 256;
+            SID_NAME_USE use;
+            if (LookupAccountSidW(nullptr, sid, name, &nameSize, domain, &domainSize, &use)) {
+                account = domainSize ? std::wstring(domain) + L"\\" + name : std::wstring(name);
+            }
+        }
+    }
+    return account.empty() ? GetAccountName() : account;
 }
 
 void TWinTaskScheduler2::Release() {

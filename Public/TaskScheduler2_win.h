@@ -15,6 +15,10 @@
 // Makes sure the "Schedule" service runs: 0, or the OS error code.
 int32_t StartScheduleService();
 
+// The current user as "DOMAIN\\name", the form a logon trigger names its user
+// in; the bare user name when the account cannot be looked up.
+std::wstring CurrentUserAccount();
+
 // Runs a command line and waits for it without a time-out, painting the UI
 // meanwhile: the exit code, or -1 when no process starts (or the line is longer
 // than the 512-character buffer).
@@ -31,9 +35,14 @@ public:
     bool TaskExists(const std::wstring& name, const std::wstring& folder, const std::wstring& program) override;
     bool RemoveTask(const std::wstring& name, const std::wstring& folder) override;
     bool RegisterNewTask(const TNewTaskArgs& args) override;
-    // Creates the task with the OS's command-line tool: true when it exists afterwards.
-    bool CreateTaskBySchtasks(const std::wstring& name, const std::wstring& program, const std::wstring& arguments,
-                              TTime startTime, uint32_t dayNumber, int32_t weekdayIndex, int32_t kind);
+    // Registers a definition given as Task Scheduler XML in a folder: the task
+    // the OS handed back, or none. An error the OS reports (a definition it
+    // refuses among them) is thrown.
+    TComPtr<IRegisteredTask> RegisterTaskXml(const std::wstring& name, const std::wstring& xml,
+                                             const std::wstring& folder);
+    // Creates the task from the same XML with the OS's command-line tool: true
+    // when it exists afterwards.
+    bool CreateTaskBySchtasks(const std::wstring& name, const std::wstring& xml);
 
     void Release();
 

@@ -182,10 +182,18 @@ void TConfigStore::LoadConfig(TConfig& config, TShutDownTask& task) const {
     config.SetupGUID = ini.ReadString(S, L"guid", L"");
     config.LastRun = LastRunFromText(ini.ReadString(S, L"LastRun", L""));
 
-    // Only a repeating task comes back armed, so only its password is loaded.
-    if (config.TimeCase >= stNone && config.TimeCase <= stMonthly && IsRepeatingKind(static_cast<TShutTime>(config.TimeCase))) {
-        config.enabPsw = ini.ReadBool(S, L"enabPsw", false);
-        config.Psw = UnprotectPassword(ini.ReadString(S, L"Psw", L""), *FSeams.Protector);
+    // Only a repeating task comes back armed, so only its password is loaded;
+    // one that does not decrypt here is kept whatever the task.
+    const std::wstring storedPsw = ini.ReadString(S, L"Psw", L"");
+    const bool storedEnabPsw = ini.ReadBool(S, L"enabPsw", false);
+    std::wstring password;
+    if (!UnprotectPassword(storedPsw, *FSeams.Protector, password)) {
+        config.UnreadablePsw = storedPsw;
+        config.UnreadableEnabPsw = storedEnabPsw;
+    } else if (config.TimeCase >= stNone && config.TimeCase <= stMonthly &&
+               IsRepeatingKind(static_cast<TShutTime>(config.TimeCase))) {
+        config.enabPsw = storedEnabPsw;
+        config.Psw = password;
     }
 
     ApplyPolicies(config, task);
@@ -212,7 +220,30 @@ bool TConfigStore::SaveConfig(const TConfig& config, const TShutDownTask& task,
         userValues.emplace_back(key, std::move(value));
     }
     ini.EraseSection(S);
+    auto write = [&](TIniFile& target) {
+        WriteSettings(target, config, task, editor);
+        for (const auto& [key, value] : userValues) {
+            if (value) {
+                target.WriteString(S, key, *value);
+            } else {
+                target.DeleteKey(S, key);
+            }
+        }
+    };
+    write(ini);
+    bytes = ini.SaveToBytes();
+    // Another program's lines, written as UTF-16, could grow past what the
+    // reader takes; our own section always fits.
+    if (bytes.size() > kMaxSettingsFileBytes) {
+        TIniFile own;
+        write(own);
+        bytes = own.SaveToBytes();
+    }
+    return FSeams.Files->ReplaceAll(config.ConfigFile, bytes);
+}
 
+void TConfigStore::WriteSettings(TIniFile& ini, const TConfig& config, const TShutDownTask& task,
+                                 const TEditorValues& editor) const {
     const TFormatSettings fs = FSeams.Locale->FormatSettings();
     ini.WriteString(S, L"Language", config.Language);
     ini.WriteString(S, L"setupver", config.Setupver);
@@ -237,22 +268,17 @@ bool TConfigStore::SaveConfig(const TConfig& config, const TShutDownTask& task,
     ini.WriteBool(S, L"ShowFuture", config.ShowFuture);
     if (config.LastRun > 0) ini.WriteString(S, L"LastRun", LastRunText(config.LastRun));
 
-    // Only an armed repeating task keeps its password in the file.
-    if (config.started && IsRepeatingKind(task.IsAt)) {
+    if (config.Psw.empty() && !config.UnreadablePsw.empty()) {
+        // Not ours to drop: on its own account it is still the user's password.
+        ini.WriteBool(S, L"enabPsw", config.UnreadableEnabPsw);
+        ini.WriteString(S, L"Psw", config.UnreadablePsw);
+    } else if (config.started && IsRepeatingKind(task.IsAt)) {
+        // Only an armed repeating task keeps its password in the file.
         ini.WriteBool(S, L"enabPsw", config.enabPsw);
         std::wstring stored;
         // A password that cannot be protected is left out rather than stored in the clear.
         if (ProtectPassword(config.Psw, *FSeams.Protector, stored)) ini.WriteString(S, L"Psw", stored);
     }
-    for (const auto& [key, value] : userValues) {
-        if (value) {
-            ini.WriteString(S, key, *value);
-        } else {
-            ini.DeleteKey(S, key);
-        }
-    }
-
-    return FSeams.Files->ReplaceAll(config.ConfigFile, ini.SaveToBytes());
 }
 
 void TConfigStore::FirstRunReport(TConfig& config) const {

@@ -13,6 +13,7 @@
 #include "engine/EditorValues.h"
 #include "engine/TaskModel.h"
 #include "settings/FileStore.h"
+#include "settings/IniFile.h"
 #include "settings/Locale.h"
 #include "settings/PasswordStore.h"
 #include "settings/Policies.h"
@@ -55,7 +56,18 @@ struct TConfig {
     // The administrator's policies, read with the file; ApplyPolicies has put
     // them onto the fields above.
     TPolicies Policies;
+    // A stored password that does not decrypt for this user (a file from another
+    // account or computer, or a backup): protection is off, and the stored text
+    // and its switch are written back as they stood until a new password is set.
+    std::wstring UnreadablePsw;
+    bool UnreadableEnabPsw = false;
 };
+
+// Whether the user must hear at start that the saved password could not be
+// read and protection is off until a new one is set.
+inline bool SavedPasswordLost(const TConfig& config) {
+    return !config.UnreadablePsw.empty() && config.UnreadableEnabPsw;
+}
 
 inline constexpr wchar_t kSettingsSection[] = L"Settings";
 inline constexpr wchar_t kConfigFileName[] = L"config.ini";
@@ -172,5 +184,8 @@ public:
     bool TextToLength(std::wstring_view text, TDateTime& length) const;
 
 private:
+    void WriteSettings(TIniFile& ini, const TConfig& config, const TShutDownTask& task,
+                       const TEditorValues& editor) const;
+
     TConfigSeams FSeams;
 };

@@ -9,9 +9,6 @@
 
 namespace {
 
-// Settings files are small; anything beyond this is not a settings file.
-constexpr LONGLONG kMaxFileBytes = 16 * 1024 * 1024;
-
 std::wstring FileNamePart(const std::wstring& path) { return path.substr(ExtractFolderPart(path).size()); }
 
 }  // namespace
@@ -27,7 +24,7 @@ TReadResult TWinFileStore::ReadAll(const std::wstring& path, std::string& bytes)
                                                                               : TReadResult::Failed;
     }
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxFileBytes) return TReadResult::Failed;
+    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > static_cast<LONGLONG>(kMaxSettingsFileBytes)) return TReadResult::Failed;
     bytes.resize(static_cast<size_t>(size.QuadPart));
     size_t done = 0;
     while (done < bytes.size()) {

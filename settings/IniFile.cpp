@@ -30,6 +30,17 @@ std::wstring OneLine(std::wstring_view value) {
     return out;
 }
 
+// The text to write for a value, so that reading gives the value back: the
+// reader trims blanks and drops one pair of enclosing quotes, so a value it
+// would change goes inside a pair of its own; and the reader takes no more
+// than the longest value, so no more is written.
+std::wstring StoredValue(std::wstring_view value) {
+    std::wstring out = OneLine(value.substr(0, kIniMaxValueChars));
+    const bool changedByReading =
+        !out.empty() && (IsBlank(out.front()) || IsBlank(out.back()) || Unquote(out).size() != out.size());
+    return changedByReading ? L"\"" + out + L"\"" : out;
+}
+
 int HexDigit(wchar_t c) {
     if (c >= L'0' && c <= L'9') return c - L'0';
     if (c >= L'a' && c <= L'f') return c - L'a' + 10;
@@ -202,13 +213,13 @@ void TIniFile::WriteString(std::wstring_view section, std::wstring_view key, std
     }
     for (auto& line : s->Lines) {
         if (line.HasValue && SameText(line.Key, key)) {
-            line.Value = OneLine(value);
+            line.Value = StoredValue(value);
             return;
         }
     }
     TLine line;
     line.Key = OneLine(key);
-    line.Value = OneLine(value);
+    line.Value = StoredValue(value);
     line.HasValue = true;
     s->Lines.push_back(std::move(line));
 }

@@ -33,7 +33,8 @@ public:
     bool ReadBool(std::wstring_view section, std::wstring_view key, bool def) const;
 
     // Line breaks and NULs in a value become blanks, so that a value can never
-    // start a line of its own.
+    // start a line of its own. What ReadString gives back is the value as
+    // written, cut to the longest value it reads.
     void WriteString(std::wstring_view section, std::wstring_view key, std::wstring_view value);
     void WriteInteger(std::wstring_view section, std::wstring_view key, int value);
     void WriteBool(std::wstring_view section, std::wstring_view key, bool value);

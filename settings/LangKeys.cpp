@@ -62,7 +62,8 @@ constexpr const TLangKey* kFixedKeys[] = {
     // Message
     &lk::invailPsw, &lk::EnterPassword, &lk::CancelTaskPsw, &lk::ShutAppPsw, &lk::Minutes, &lk::hours,
     &lk::TranslateTo, &lk::SleepHint, &lk::HibernationHint, &lk::HibernateDisabled, &lk::HibernateFailed,
-    &lk::Hibernatesucceed, &lk::NewVer, &lk::NoNewVer, &lk::NoNews, &lk::ActionRefused,
+    &lk::Hibernatesucceed, &lk::NewVer, &lk::NoNewVer, &lk::NoNews, &lk::ActionRefused, &lk::PswUnreadable,
+    &lk::CrashReport,
     // GUI
     &lk::ButtonOk, &lk::ButtonOK, &lk::ButtonCancel, &lk::ButtonYes, &lk::ButtonNo, &lk::ButtonMinimize,
     &lk::ButtonClose, &lk::ButtonMenu, &lk::BtnNews,

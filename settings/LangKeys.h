@@ -72,6 +72,13 @@ inline constexpr TLangKey NoNewVer{L"Message", L"NoNewVer", L"No effective updat
 inline constexpr TLangKey NoNews{L"Message", L"NoNews", L"You have no unread message."};
 // A power request the system refused without saying why.
 inline constexpr TLangKey ActionRefused{L"Message", L"ActionRefused", L"The system refused the request."};
+inline constexpr TLangKey PswUnreadable{L"Message", L"PswUnreadable",
+                                        L"The saved password could not be read on this user account. Password "
+                                        L"protection is off until you set a new password."};
+// After an unexpected error: %s the full path of the report.
+inline constexpr TLangKey CrashReport{L"Message", L"CrashReport",
+                                      L"Dormero stopped after an unexpected error. A report was saved in %s; please "
+                                      L"send it to us with the file bugreport.dmp beside it."};
 
 // --- "GUI": frame-button tool tips and standard button captions ---
 // "ButtonOk" and "ButtonOK" are one key: names are compared without regard to case.

@@ -65,12 +65,17 @@ bool ProtectPassword(const std::wstring& password, IPasswordProtector& protector
     return true;
 }
 
-std::wstring UnprotectPassword(const std::wstring& stored, IPasswordProtector& protector) {
-    if (!StartsText(kProtectedPasswordMark, stored)) return stored;
+bool UnprotectPassword(const std::wstring& stored, IPasswordProtector& protector, std::wstring& password) {
+    password.clear();
+    if (!StartsText(kProtectedPasswordMark, stored)) {
+        password = stored;
+        return true;
+    }
     std::string blob, plain;
     if (!Base64Decode(std::wstring_view(stored).substr(kProtectedPasswordMark.size()), blob) || blob.empty() ||
         !protector.Unprotect(blob, plain)) {
-        return {};
+        return false;
     }
-    return Utf8ToWide(plain);
+    password = Utf8ToWide(plain);
+    return true;
 }

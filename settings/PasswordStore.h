@@ -21,9 +21,10 @@ inline constexpr int kPasswordMaxChars = 256;
 
 // The text to store, or false when the password could not be protected.
 bool ProtectPassword(const std::wstring& password, IPasswordProtector& protector, std::wstring& stored);
-// The password of a stored text: a marked value is decrypted (empty when that
-// fails), an unmarked value is taken as it stands.
-std::wstring UnprotectPassword(const std::wstring& stored, IPasswordProtector& protector);
+// The password of a stored text: a marked value is decrypted, an unmarked value
+// is taken as it stands. False (and an empty password) when a marked value does
+// not decrypt for this user: a file from another account or computer.
+bool UnprotectPassword(const std::wstring& stored, IPasswordProtector& protector, std::wstring& password);
 
 std::wstring Base64Encode(const std::string& bytes);
 bool Base64Decode(std::wstring_view text, std::string& bytes);

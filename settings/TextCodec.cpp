@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "system/TextUtil.h"
+
 std::wstring TLatin1Converter::Decode(std::string_view bytes) const {
     std::wstring out;
     out.reserve(bytes.size());
@@ -9,16 +11,49 @@ std::wstring TLatin1Converter::Decode(std::string_view bytes) const {
     return out;
 }
 
+namespace {
+
+bool StartsWithBytes(std::string_view bytes, std::string_view mark) { return bytes.substr(0, mark.size()) == mark; }
+
+// A trailing odd byte is not a whole code unit and is dropped.
+std::wstring DecodeUtf16(std::string_view bytes, bool bigEndian) {
+    std::wstring out;
+    out.reserve(bytes.size() / 2);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        unsigned lo = static_cast<unsigned char>(bytes[bigEndian ? i + 1 : i]);
+        unsigned hi = static_cast<unsigned char>(bytes[bigEndian ? i : i + 1]);
+        out.push_back(static_cast<wchar_t>(lo | (hi << 8)));
+    }
+    return out;
+}
+
+enum class TUnmarkedUtf16 { None, LittleEndian, BigEndian };
+
+// Settings and language files are mostly Latin letters, digits and signs: in
+// UTF-16 at least a quarter of their code units carry a zero high byte, while
+// zero low bytes stay rare.
+TUnmarkedUtf16 GuessUnmarkedUtf16(std::string_view bytes) {
+    const size_t units = bytes.size() / 2;
+    size_t zeroEven = 0, zeroOdd = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        zeroEven += bytes[i] == '\0';
+        zeroOdd += bytes[i + 1] == '\0';
+    }
+    if (zeroOdd * 4 >= units && zeroEven * 4 < zeroOdd && zeroOdd > 0) return TUnmarkedUtf16::LittleEndian;
+    if (zeroEven * 4 >= units && zeroOdd * 4 < zeroEven && zeroEven > 0) return TUnmarkedUtf16::BigEndian;
+    return TUnmarkedUtf16::None;
+}
+
+}  // namespace
+
 std::wstring DecodeTextFile(std::string_view bytes, const ICodePageConverter& codePage) {
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
-        std::wstring out;
-        out.reserve((bytes.size() - 2) / 2);
-        // A trailing odd byte is not a whole code unit and is dropped.
-        for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-            out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
-                                               (static_cast<unsigned char>(bytes[i + 1]) << 8)));
-        }
-        return out;
+    if (StartsWithBytes(bytes, "\xEF\xBB\xBF")) return Utf8ToWide(bytes.substr(3));
+    if (StartsWithBytes(bytes, "\xFF\xFE")) return DecodeUtf16(bytes.substr(2), false);
+    if (StartsWithBytes(bytes, "\xFE\xFF")) return DecodeUtf16(bytes.substr(2), true);
+    switch (GuessUnmarkedUtf16(bytes)) {
+        case TUnmarkedUtf16::LittleEndian: return DecodeUtf16(bytes, false);
+        case TUnmarkedUtf16::BigEndian: return DecodeUtf16(bytes, true);
+        case TUnmarkedUtf16::None: break;
     }
     return codePage.Decode(bytes);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Turning the bytes of a settings or language file into text. A file that
-// begins with the UTF-16 LE byte-order mark is UTF-16; any other file is in
-// the system's 8-bit code page, which the code-page converter stands for.
+// begins with a byte-order mark is UTF-8, UTF-16 LE or UTF-16 BE as the mark
+// says; a file without one whose every other byte is mostly zero is UTF-16 of
+// that order (an 8-bit text never holds a zero byte); any other file is in the
+// system's 8-bit code page, which the code-page converter stands for.
 
 #include <memory>
 #include <string>

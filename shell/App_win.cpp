@@ -11,7 +11,9 @@
 #include "QorUI/win32/QorHost_win.h"
 #include "reminder/FrmInputPsw.h"
 #include "reminder/FrmNotice.h"
+#include "settings/LangKeys.h"
 #include "settings/Language.h"
+#include "shell/CrashReport.h"
 #include "shell/Entry.h"
 #include "shell/FrmASAbout.h"
 #include "shell/FrmShowFuture.h"
@@ -80,6 +82,12 @@ private:
     TQorPopupMenu& FMenu;
 };
 
+// The crash message in the active language, ready before it is needed.
+void TranslateCrashMessage() {
+    SetCrashMessage(GetLangText(lk::Error.Section, lk::Error.Key, lk::Error.Default),
+                    GetLangText(lk::CrashReport.Section, lk::CrashReport.Key, lk::CrashReport.Default));
+}
+
 }  // namespace
 
 void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactory& makePowerOps) {
@@ -87,6 +95,7 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
     InitCommonControlsEx(&icc);
     HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     InitOsFacts();
+    InstallCrashReporter();
     InstallLanguageHost(MakeWin32LanguageHost());
     {
         TQorWinHost host;
@@ -136,6 +145,7 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         deps.SwitchLanguage = [&mainForm](TConfig& config, const std::wstring& name) {
             Languages().LoadLanguage(config.path, name, config.Language, config.LangFile);
             mainForm->ApplyLanguage();
+            TranslateCrashMessage();
         };
         deps.RunNotice = [&mainForm](const TNoticeRequest& r) {
             return ShowNoticeWindow(mainForm->ReminderEnv(), r.Kind, r.Seconds, r.Act);
@@ -170,6 +180,8 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         // An enforced task comes back at every logon only through the logon task.
         if (form.Config.Policies.Task.On && form.tmr1->Enabled())
             RegisterSystemTask(true, taskMessages, form.Config.AutoRun);
+        SetCrashReportPlace(form.Config.DataPath, FormatFileVersion(form.Config.AppInfo));
+        TranslateCrashMessage();
         std::unique_ptr<TOnlineWiring> online = WireOnlineServices(form, host);
         support.InitSupport();
         if (!form.NeedHide) form.ShowMainWindow();

@@ -6,6 +6,7 @@
 #include "reminder/Password.h"
 #include "reminder/PasswordEdit.h"
 #include "settings/DateText.h"
+#include "settings/LangKeys.h"
 #include "settings/PasswordStore.h"
 #include "shell/ManagedSettings.h"
 #include "system/TextUtil.h"
@@ -552,6 +553,10 @@ void TFrmASMain::FormCreate() {
     ShowTaskInfo();
     ShowManagedSettings(*this);
     if (FDeps.StartHidden) NeedHide = true;
+    if (SavedPasswordLost(Config)) {
+        ShowBox(L"Warning", L"Warning", Lang(lk::PswUnreadable.Section, lk::PswUnreadable.Key, lk::PswUnreadable.Default),
+                TMsgDlgType::mtWarning, mbOK);
+    }
 }
 
 void TFrmASMain::RearmSavedTask(const TShutDownTask& saved) {
@@ -646,7 +651,7 @@ void TFrmASMain::FormDestroy() {
 }
 
 bool TFrmASMain::SaveConfig() {
-    if (!FDeps.Store) return false;
+    if (!FDeps.Store) return true;  // nothing is kept: nothing failed
     TEditorValues editor = ReadEditor();
     Config.TimeCase = editor.Kind;
     Config.Aciton = editor.Action;

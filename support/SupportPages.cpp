@@ -4,6 +4,7 @@
 
 #include "online/HttpLimits.h"
 #include "online/HttpText.h"
+#include "online/OnlineJson.h"
 #include "system/TextUtil.h"
 
 std::wstring FormEncode(std::wstring_view value) {
@@ -41,11 +42,9 @@ std::vector<int32_t> ParseUnreadIds(const std::wstring& text) {
     for (const auto& item : answer) {
         int32_t id = 0;
         if (item.is_object()) {
+            // Read as every service's numbers are: "57" is question 57 too.
             auto it = item.find("id");
-            if (it != item.end() && it->is_number_integer()) {
-                const int64_t v = it->get<int64_t>();
-                if (v >= INT32_MIN && v <= INT32_MAX) id = static_cast<int32_t>(v);
-            }
+            if (it != item.end()) id = JsonAsInt(*it);
         }
         ids.push_back(id);
     }

@@ -20,6 +20,7 @@ protected:
         context.ProgramPath = kProgram;
         context.ProgramFolderWriters = TFolderWriters::fwAdminsOnly;
         context.Now = EncodeDate(2025, 1, 5) + EncodeTime(9, 7, 3);
+        context.UserId = L"OFFICE\\anna";
     }
     void Register(bool on, bool win10) {
         context.UseTaskScheduler2 = win10;
@@ -62,10 +63,7 @@ TEST_F(SystemTaskTest, Scheduler2CreatesTheLogonTask) {
     EXPECT_EQ(a.Description, L"Dormero Task.");
     EXPECT_EQ(a.Program, kProgram);
     EXPECT_EQ(a.Arguments, L"-a");
-    EXPECT_EQ(a.TriggerKind, tkLogon);
-    EXPECT_EQ(a.RepetitionInterval, L"");
-    EXPECT_EQ(a.WeekDays, 0);
-    EXPECT_EQ(a.MonthDays, 0u);
+    EXPECT_EQ(a.UserId, L"OFFICE\\anna");
     EXPECT_EQ(TimeOfDayMSecs(a.StartTime), TimeOfDayMSecs(EncodeTime(9, 7, 3)));
     EXPECT_EQ(a.Author, L"Brindel Ltd.");
     EXPECT_EQ(a.Folder, L"\\");

@@ -28,12 +28,16 @@ void Exercise(std::string bytes, bool german) {
     TEditorValues controls = FakeEditorValues();
     controls.Action = static_cast<TShutAction>(config.Aciton);
     if (!s.Store().SaveConfig(config, task, controls)) std::abort();
+    // Nothing is written that the reader would refuse.
+    if (s.Files.Files.at(kFile).size() > kMaxSettingsFileBytes) std::abort();
     TConfig again;
     again.ConfigFile = kFile;
     TShutDownTask againTask;
     s.Store().LoadConfig(again, againTask);
-    if (again.Language != config.Language || again.MsgIDs != config.MsgIDs ||
-        again.started != config.started || againTask.weekly != task.weekly || againTask.monthly != task.monthly)
+    if (again.Unreadable || again.Language != config.Language || again.MsgIDs != config.MsgIDs ||
+        again.started != config.started || againTask.weekly != task.weekly || againTask.monthly != task.monthly ||
+        again.UnreadablePsw != config.UnreadablePsw ||
+        again.UnreadableEnabPsw != config.UnreadableEnabPsw)
         std::abort();
 }
 
@@ -43,5 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view bytes = FuzzBytes(data, size);
     Exercise(std::string(bytes), (size & 1) != 0);
     Exercise(WithUtf16Mark(bytes), (size & 1) == 0);
+    Exercise("\xEF\xBB\xBF" + std::string(bytes), (size & 2) != 0);
     return 0;
 }

@@ -284,6 +284,148 @@ TEST_F(ConfigTest, ThePasswordIsNeverStoredInTheClear) {
     EXPECT_FALSE(Written().ValueExists(L"Settings", L"Psw"));
 }
 
+// A settings file saved by another editor, in any of the encodings it offers,
+// is the user's settings: read whole, and saved back without its old lines
+// left behind as junk.
+TEST_F(ConfigTest, SettingsInEveryEncodingAreReadAndSavedClean) {
+    const std::wstring text =
+        L"[Settings]\r\nLanguage=\x010C" L"e\x0161tina\r\nguid={G}\r\nTimeCase=5\r\nPeriodW=18\r\nstarted=1\r\n"
+        L"MsgIDs=,7,9\r\n";
+    auto utf16 = [&](bool mark, bool bigEndian) {
+        std::string bytes = EncodeUtf16File(text);
+        if (!mark) bytes.erase(0, 2);
+        if (bigEndian) {
+            for (size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+        }
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + WideToUtf8(text)},
+        {"UTF-16 LE with mark", utf16(true, false)},
+        {"UTF-16 LE without mark", utf16(false, false)},
+        {"UTF-16 BE with mark", utf16(true, true)},
+        {"UTF-16 BE without mark", utf16(false, true)},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Files.Files[kFile] = k.bytes;
+        auto [c, t] = Load();
+        EXPECT_FALSE(c.FirstRun);
+        EXPECT_EQ(c.Language, L"\x010C" L"e\x0161tina");
+        EXPECT_EQ(c.TimeCase, stWeekly);
+        EXPECT_EQ(t.weekly, 18);
+        EXPECT_TRUE(c.started);
+        EXPECT_EQ(c.MsgIDs, L",7,9");
+
+        t.IsAt = stWeekly;
+        ASSERT_TRUE(Store().SaveConfig(c, t, Controls));
+        EXPECT_EQ(Files.Files.at(kFile).substr(0, 2), std::string("\xFF\xFE", 2));
+        // One section and nothing before it: no line of the old file is kept as junk.
+        EXPECT_EQ(WrittenText().rfind(L"[Settings]\r\nLanguage=\x010C", 0), 0u) << WideToUtf8(WrittenText());
+        EXPECT_EQ(Written().Sections(), std::vector<std::wstring>{L"Settings"});
+        EXPECT_EQ(Load().first.Language, c.Language);
+    }
+    // Plain 8-bit text, as before.
+    Files.Files[kFile] = "[Settings]\r\nLanguage=Fran\xE7" "ais\r\nTimeCase=3\r\n";
+    auto [c, t] = Load();
+    EXPECT_EQ(c.Language, L"Fran\x00E7" L"ais");
+    EXPECT_EQ(c.TimeCase, stDaily);
+}
+
+// The reader gives a value back freed of one pair of enclosing quotes; what it
+// read is saved so that the next read gives the same, at every save.
+TEST_F(ConfigTest, AQuotedValueSurvivesEverySave) {
+    PutFile(L"[Settings]\r\nLanguage=''German''\r\nMsgIDs=\" ,1,2 \"\r\nguid='{G}'\r\n");
+    for (int save = 0; save < 3; ++save) {
+        auto [c, t] = Load();
+        ASSERT_EQ(c.Language, L"'German'") << save;
+        ASSERT_EQ(c.MsgIDs, L" ,1,2 ") << save;
+        ASSERT_TRUE(Store().SaveConfig(c, t, Controls));
+    }
+}
+
+// The reader refuses a file longer than it takes; a save never writes one, so
+// that the settings, an armed task among them, come back at the next start.
+TEST_F(ConfigTest, WhatIsSavedIsAlwaysReadBack) {
+    // 9 MB of another program's lines in 8-bit text: 18 MB as UTF-16.
+    std::string big = "[Settings]\r\nLanguage=English\r\n[Notes]\r\n";
+    while (big.size() < 9u * 1000 * 1000) big += "note=" + std::string(90, 'n') + "\r\n";
+    Files.Files[kFile] = big;
+    auto [c, t] = Load();
+    ASSERT_FALSE(c.Unreadable);
+    c.started = true;
+    t.IsAt = stDaily;
+    ASSERT_TRUE(Store().SaveConfig(c, t, Controls));
+    EXPECT_LE(Files.Files.at(kFile).size(), kMaxSettingsFileBytes);
+    auto [again, task] = Load();
+    EXPECT_FALSE(again.Unreadable);
+    EXPECT_EQ(again.Language, L"English");
+    EXPECT_TRUE(again.started);
+    EXPECT_EQ(again.TimeCase, stDaily);
+
+    // Lines of others that fit are kept as they were.
+    Files.Files[kFile] = "[Notes]\r\nnote=''kept''\r\n[Settings]\r\nLanguage=English\r\n";
+    ASSERT_TRUE(Store().SaveConfig(again, task, Controls));
+    EXPECT_NE(WrittenText().find(L"[Notes]\r\nnote=''kept''\r\n"), std::wstring::npos);
+
+    // A file longer than the reader takes is not this run's to replace, and the
+    // save says it failed.
+    Files.Files[kFile] = std::string(kMaxSettingsFileBytes + 1, 'x');
+    auto [over, overTask] = Load();
+    EXPECT_TRUE(over.Unreadable);
+    EXPECT_FALSE(over.FirstRun);
+    EXPECT_FALSE(Store().SaveConfig(over, overTask, Controls));
+    EXPECT_EQ(Files.Files.at(kFile).size(), kMaxSettingsFileBytes + 1);
+}
+
+// A file from another account, another computer or a backup holds a password
+// that does not decrypt here: protection is off, the user is told, and the
+// stored value stays in the file until a new password is set.
+TEST_F(ConfigTest, APasswordThatDoesNotDecryptHereIsKept) {
+    const std::wstring foreign = L"dpapi:" + Base64Encode("another account's blob");
+    PutFile(L"[Settings]\r\nLanguage=English\r\nTimeCase=3\r\nstarted=1\r\nenabPsw=1\r\nPsw=" + foreign +
+            L"\r\n");
+    auto [c, t] = Load();
+    EXPECT_TRUE(c.started);
+    EXPECT_FALSE(c.enabPsw) << "protection is off";
+    EXPECT_EQ(c.Psw, L"");
+    EXPECT_EQ(c.UnreadablePsw, foreign);
+    EXPECT_TRUE(SavedPasswordLost(c));
+
+    // Armed or not, whatever the kind: written back as it stood.
+    for (bool started : {true, false}) {
+        c.started = started;
+        t.IsAt = started ? stDaily : stFromnow;
+        ASSERT_TRUE(Store().SaveConfig(c, t, Controls));
+        EXPECT_EQ(Written().ReadString(L"Settings", L"Psw", L""), foreign) << started;
+        EXPECT_EQ(Written().ReadString(L"Settings", L"enabPsw", L""), L"1") << started;
+        auto [again, task] = Load();
+        EXPECT_EQ(again.UnreadablePsw, foreign) << started;
+        EXPECT_TRUE(SavedPasswordLost(again)) << started;
+    }
+
+    // A new password takes its place.
+    c.Psw = L"new";
+    c.enabPsw = true;
+    c.started = true;
+    t.IsAt = stDaily;
+    ASSERT_TRUE(Store().SaveConfig(c, t, Controls));
+    auto [renewed, task] = Load();
+    EXPECT_EQ(renewed.Psw, L"new");
+    EXPECT_TRUE(renewed.enabPsw);
+    EXPECT_EQ(renewed.UnreadablePsw, L"");
+    EXPECT_FALSE(SavedPasswordLost(renewed));
+
+    // A lost password whose protection was off is kept without a word.
+    PutFile(L"[Settings]\r\nTimeCase=3\r\nenabPsw=0\r\nPsw=" + foreign + L"\r\n");
+    auto [quiet, quietTask] = Load();
+    EXPECT_EQ(quiet.UnreadablePsw, foreign);
+    EXPECT_FALSE(SavedPasswordLost(quiet));
+}
+
 TEST_F(ConfigTest, ALengthOfADayOrMoreSurvives) {
     for (const auto& fs : {UsFormats(), GermanFormats()}) {
         Locale.Settings = fs;

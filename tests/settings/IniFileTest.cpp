@@ -86,26 +86,52 @@ TEST(IniFile, NumbersAndBooleans) {
     EXPECT_FALSE(ini.ReadBool(L"S", L"missing", false));
 }
 
+// UTF-16 of either byte order, with or without its mark.
+std::string Utf16Bytes(const std::wstring& text, bool bom, bool bigEndian) {
+    std::string bytes = Utf16Bytes(text, bom);
+    if (bigEndian) {
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+    }
+    return bytes;
+}
+
 TEST(IniFile, EncodingsAndDamagedFiles) {
     const std::wstring text = L"[Settings]\r\nLanguage=\x010C" L"e\x0161tina\r\nPsw=\x5BC6\x7801\r\n";
     TLatin1Converter latin1;
 
-    TIniFile utf16;
-    utf16.LoadFromBytes(Utf16Bytes(text, true), latin1);
-    EXPECT_EQ(utf16.ReadString(L"Settings", L"Language", L""), L"\x010C" L"e\x0161tina");
-    EXPECT_EQ(utf16.ReadString(L"Settings", L"Psw", L""), L"\x5BC6\x7801");
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } encodings[] = {
+        {"UTF-16 LE with mark", Utf16Bytes(text, true, false)},
+        {"UTF-16 LE without mark", Utf16Bytes(text, false, false)},
+        {"UTF-16 BE with mark", Utf16Bytes(text, true, true)},
+        {"UTF-16 BE without mark", Utf16Bytes(text, false, true)},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + WideToUtf8(text)},
+    };
+    for (const auto& c : encodings) {
+        TIniFile ini;
+        ini.LoadFromBytes(c.bytes, latin1);
+        EXPECT_EQ(ini.Sections(), std::vector<std::wstring>{L"Settings"}) << c.name;
+        EXPECT_EQ(ini.ReadString(L"Settings", L"Language", L""), L"\x010C" L"e\x0161tina") << c.name;
+        EXPECT_EQ(ini.ReadString(L"Settings", L"Psw", L""), L"\x5BC6\x7801") << c.name;
+    }
 
+    // Without a mark and without zero bytes: the 8-bit code page, UTF-8 included.
     TIniFile eightBit;
-    eightBit.LoadFromBytes("[Settings]\nLanguage=Fran\xE7" "ais\n", latin1);
+    eightBit.LoadFromBytes("[Settings]\nLanguage=Fran\xE7" "ais\nName=\xC3\xA9\n", latin1);
     EXPECT_EQ(eightBit.ReadString(L"Settings", L"Language", L""), L"Fran\x00E7" L"ais");
+    EXPECT_EQ(eightBit.ReadString(L"Settings", L"Name", L""), L"\x00C3\x00A9");
 
     // Files that hold no readable key: every read gives its default.
     const std::string damaged[] = {
         "",                                  // empty
         std::string(4096, '\0'),             // NUL bytes
-        Utf16Bytes(text, false),             // UTF-16 without its mark
         std::string("\xFF\xFE", 2),          // the mark alone
         std::string("\xFF\xFE\x5B", 3),      // the mark and half a character
+        std::string("\xEF\xBB\xBF", 3),      // the UTF-8 mark alone
+        std::string("\xEF\xBB\xBF\xC0\x80\xFF=\n", 8),
+        std::string("\x00\x5B\x00", 3),      // half a big-endian file
         "\x01\x89\xFE\x00\x7F[[[==]]\n=\n\r\r\x00\x00garbage",
     };
     for (const auto& bytes : damaged) {
@@ -163,6 +189,35 @@ TEST(IniFile, AValueCannotStartALineOfItsOwn) {
     EXPECT_EQ(back.ReadString(L"Settings", L"started", L""), L"0");
     EXPECT_FALSE(back.SectionExists(L"Evil"));
     EXPECT_EQ(back.Keys(L"Settings"), (std::vector<std::wstring>{L"MsgIDs", L"started"}));
+}
+
+// Whatever is written is what the next read gives: the reader's trimming and
+// unquoting never take anything from a value, over any number of saves.
+TEST(IniFile, AWrittenValueReadsBackAsItWas) {
+    const std::wstring values[] = {
+        L"German",   L"'German'", L"''German''", L"\"x\"",   L"\"",      L"''",  L"'a\"", L"a\"b'",
+        L" lead",    L"trail\t", L"  both  ",   L"\" a \"", L"'",       L"",    L"=",    L"a=b",
+        L"\"\"\"\"", L"'x' ",
+    };
+    for (const auto& value : values) {
+        TIniFile ini;
+        ini.WriteString(L"Settings", L"Language", value);
+        for (int save = 0; save < 3; ++save) {
+            ini = Parse(ini.SaveToText());
+            ASSERT_EQ(ini.ReadString(L"Settings", L"Language", L"default"), value) << WideToUtf8(value) << save;
+            ini.WriteString(L"Settings", L"Language", ini.ReadString(L"Settings", L"Language", L""));
+        }
+    }
+    // No longer than the reader takes: the value as it reads back, also when
+    // its cut end is a blank or a quote.
+    for (wchar_t edge : {L'x', L' ', L'\''}) {
+        std::wstring value = L"'" + std::wstring(kIniMaxValueChars - 2, L'v') + edge + L"tail'";
+        TIniFile ini;
+        ini.WriteString(L"S", L"K", value);
+        std::wstring text = ini.SaveToText();
+        EXPECT_LE(text.size(), kIniMaxValueChars + 16);
+        EXPECT_EQ(Parse(text).ReadString(L"S", L"K", L""), value.substr(0, kIniMaxValueChars)) << int(edge);
+    }
 }
 
 TEST(IniFile, BytesRoundTripAsUtf16WithMark) {

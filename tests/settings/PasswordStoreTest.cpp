@@ -34,15 +34,25 @@ TEST(PasswordStore, ProtectedAndLegacyForms) {
     ASSERT_TRUE(ProtectPassword(L"p\x00E4ss \x5BC6", protector, stored));
     EXPECT_TRUE(StartsText(kProtectedPasswordMark, stored));
     EXPECT_EQ(stored.find(L"p\x00E4ss"), std::wstring::npos);
-    EXPECT_EQ(UnprotectPassword(stored, protector), L"p\x00E4ss \x5BC6");
+    std::wstring password = L"before";
+    EXPECT_TRUE(UnprotectPassword(stored, protector, password));
+    EXPECT_EQ(password, L"p\x00E4ss \x5BC6");
 
     // Nothing to protect in an empty password.
     ASSERT_TRUE(ProtectPassword(L"", protector, stored));
     EXPECT_EQ(stored, L"");
-    EXPECT_EQ(UnprotectPassword(L"", protector), L"");
+    EXPECT_TRUE(UnprotectPassword(L"", protector, password));
+    EXPECT_EQ(password, L"");
 
-    EXPECT_EQ(UnprotectPassword(L"legacy plain", protector), L"legacy plain");
-    EXPECT_EQ(UnprotectPassword(L"dpapi:" + Base64Encode("not ours"), protector), L"");
+    EXPECT_TRUE(UnprotectPassword(L"legacy plain", protector, password));
+    EXPECT_EQ(password, L"legacy plain");
+    // Marked values that do not decrypt here: refused, never taken as text.
+    for (const std::wstring& bad : {L"dpapi:" + Base64Encode("not ours"), std::wstring(L"dpapi:"),
+                                    std::wstring(L"dpapi:!!!!")}) {
+        password = L"before";
+        EXPECT_FALSE(UnprotectPassword(bad, protector, password)) << WideToUtf8(bad);
+        EXPECT_EQ(password, L"");
+    }
 
     protector.FailProtect = true;
     stored = L"unchanged";

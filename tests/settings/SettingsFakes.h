@@ -24,6 +24,7 @@ public:
         if (FailReads) return TReadResult::Failed;
         auto it = Files.find(path);
         if (it == Files.end()) return TReadResult::Missing;
+        if (it->second.size() > kMaxSettingsFileBytes) return TReadResult::Failed;  // as the real reader
         bytes = it->second;
         return TReadResult::Ok;
     }

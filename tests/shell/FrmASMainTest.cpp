@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "settings/IniFile.h"
 #include "settings/PasswordStore.h"
 #include "shell/FrmASMain.h"
 #include "system/TextUtil.h"
@@ -368,6 +369,49 @@ TEST_F(MainWindow, ProtectionWithoutAPasswordRefusesToArm) {
     EXPECT_FALSE(form->IsArmed());
     EXPECT_FALSE(form->tmr1->Enabled());
     EXPECT_EQ(shown, L"You have not set a password yet and cannot start the task");
+}
+
+// The settings of another account: the armed task comes back, the user hears
+// that its password is lost, protection is off (cancelling asks Yes/No) and the
+// stored password is still in the file after the window's save.
+TEST_F(MainWindow, APasswordThatDoesNotDecryptHereIsToldAndKept) {
+    {
+        auto form = Create();
+        form->ckdaily->Click();
+        form->ckPsw->SetChecked(true);
+        form->edtPsw->UserReplaceText(L"Secret");
+        form->btnstartClick();
+        ASSERT_TRUE(form->Config.started);
+    }
+    const std::wstring file = L"C:\\Users\\me\\AppData\\Roaming\\Dormero\\config.ini";
+    TIniFile ini;
+    ini.LoadFromBytes(settings.Files.Files.at(file), settings.CodePage);
+    const std::wstring stored = ini.ReadString(L"Settings", L"Psw", L"");
+    ASSERT_TRUE(StartsText(L"dpapi:", stored));
+    // Another account's key: the same bytes no longer decrypt.
+    ini.WriteString(L"Settings", L"Psw", L"dpapi:" + Base64Encode("sealed elsewhere"));
+    settings.Files.Files[file] = ini.SaveToBytes();
+
+    std::vector<std::wstring> shown;
+    host.Answer([&](TQorForm& box) {
+        if (auto* msg = dynamic_cast<TQorMsgForm*>(&box)) shown.push_back(msg->MessageLabel().Caption());
+        TQorScriptedHost::PressButton(box, L"Ok");
+    });
+    auto again = Create(true);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], L"The saved password could not be read on this user account. Password protection is off "
+                        L"until you set a new password.");
+    EXPECT_TRUE(again->Config.started);
+    EXPECT_FALSE(again->ckPsw->Checked());
+
+    host.Answer([](TQorForm& box) { EXPECT_TRUE(TQorScriptedHost::PressButton(box, L"No")); });
+    again->btnstartClick();
+    EXPECT_TRUE(passwordPrompts.empty()) << "protection is off: no password is asked for";
+    EXPECT_TRUE(again->Config.started);
+    again->FormDestroy();
+    TIniFile saved;
+    saved.LoadFromBytes(settings.Files.Files.at(file), settings.CodePage);
+    EXPECT_EQ(saved.ReadString(L"Settings", L"Psw", L""), L"dpapi:" + Base64Encode("sealed elsewhere"));
 }
 
 TEST_F(MainWindow, RefusedEditorShowsTheErrorAndArmsNothing) {

@@ -47,7 +47,10 @@ TEST(SupportPages, ParseUnreadIds) {
         {L"[{\"id\":57},", {}},          // cut off
         {L"<html>error</html>", {}},
         {L"[{\"id\":57}] trailing", {}}, // strict JSON
-        {L"[{\"id\":99999999999}]", {0}},
+        // Ids read as the other services read numbers: decimal text too.
+        {L"[{\"id\":\"57\"}]", {57}},
+        {L"[{\"id\":\" 60 \"},{\"id\":57.9},{\"id\":\"x7\"},{\"id\":null}]", {60, 57, 0, 0}},
+        {L"[{\"id\":99999999999}]", {2147483647}},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseUnreadIds(c.text), c.ids) << c.text;
 }

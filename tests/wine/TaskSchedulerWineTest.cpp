@@ -1,6 +1,6 @@
 // The scheduler adapters against the real Task Scheduler (Wine's, in CI), with
 // test names of their own that are deleted afterwards. Where Wine stops short
-// (logon triggers and task lists of 2.0, schtasks without /xml), the test says so.
+// (what a stored 2.0 task keeps), the test says so.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shellapi.h>
@@ -17,8 +17,6 @@
 #include "tests/wine/WineTestSupport.h"
 
 namespace {
-
-constexpr int32_t kENotImpl = static_cast<int32_t>(E_NOTIMPL);
 
 std::wstring TestName(const wchar_t* what) {
     return std::wstring(L"DormeroTest ") + what + L" " + std::to_wstring(GetCurrentProcessId());
@@ -161,85 +159,134 @@ TEST(TaskScheduler2Wine, ConnectsAndFindsFolders) {
     EXPECT_EQ(StartScheduleService(), 0);
 }
 
-TEST(TaskScheduler2Wine, RegistrationRegistersOrRaisesTheSystemError) {
-    // Wine 8 stubs IPrincipal::put_RunLevel and refuses logon triggers, both
-    // with E_NOTIMPL: there the error must come out with the system's text,
-    // leave no task behind and keep the connection.
+TNewTaskArgs TestTaskArgs(const std::wstring& name) {
+    TNewTaskArgs args;
+    args.Name = name;
+    args.Description = L"Dormero Task.";
+    args.Program = DormeroExePath();
+    args.Arguments = L"-a";
+    args.UserId = CurrentUserAccount();
+    args.StartTime = EncodeTime(9, 7, 3);
+    args.Author = L"Brindel Ltd.";
+    return args;
+}
+
+// What the scheduler keeps of the definition. Wine keeps the registration
+// information and the settings, which differ from the defaults here (battery,
+// hard termination, late start, no time limit); it drops the triggers and the
+// actions and cannot tell the run level, which the native tests hold to the schema.
+void ExpectStoredDefinition(ITaskFolder* root, const std::wstring& name) {
+    TComPtr<IRegisteredTask> task;
+    ASSERT_EQ(root->GetTask(TBstr(name).get(), task.put()), S_OK);
+    TComPtr<ITaskDefinition> definition;
+    ASSERT_EQ(task->get_Definition(definition.put()), S_OK);
+    TComPtr<IRegistrationInfo> info;
+    ASSERT_EQ(definition->get_RegistrationInfo(info.put()), S_OK);
+    TBstr author, description;
+    ASSERT_EQ(info->get_Author(author.put()), S_OK);
+    ASSERT_EQ(info->get_Description(description.put()), S_OK);
+    EXPECT_EQ(author.str(), L"Brindel Ltd.");
+    EXPECT_EQ(description.str(), L"Dormero Task.");
+    TComPtr<ITaskSettings> settings;
+    ASSERT_EQ(definition->get_Settings(settings.put()), S_OK);
+    VARIANT_BOOL value = VARIANT_TRUE;
+    ASSERT_EQ(settings->get_DisallowStartIfOnBatteries(&value), S_OK);
+    EXPECT_EQ(value, VARIANT_FALSE);
+    ASSERT_EQ(settings->get_StopIfGoingOnBatteries(&value), S_OK);
+    EXPECT_EQ(value, VARIANT_FALSE);
+    ASSERT_EQ(settings->get_AllowHardTerminate(&value), S_OK);
+    EXPECT_EQ(value, VARIANT_FALSE);
+    ASSERT_EQ(settings->get_StartWhenAvailable(&value), S_OK);
+    EXPECT_EQ(value, VARIANT_TRUE);
+    ASSERT_EQ(settings->get_AllowDemandStart(&value), S_OK);
+    EXPECT_EQ(value, VARIANT_TRUE);
+    TBstr limit;
+    ASSERT_EQ(settings->get_ExecutionTimeLimit(limit.put()), S_OK);
+    EXPECT_EQ(limit.str(), L"PT0S");
+}
+
+bool TaskIsStored(ITaskFolder* root, const std::wstring& name) {
+    TComPtr<IRegisteredTask> task;
+    return root->GetTask(TBstr(name).get(), task.put()) == S_OK;
+}
+
+TEST(TaskScheduler2Wine, TheLogonTaskIsRegisteredFromItsXmlAndReadBack) {
     TWinTaskScheduler2& ts2 = SystemTaskScheduler2();
     auto root = ts2.GetTaskFolder(L"\\");
     ASSERT_TRUE(root);
-    for (int32_t kind : {tkLogon, tkDaily}) {
-        SCOPED_TRACE(testing::Message() << "trigger kind " << kind);
-        TNewTaskArgs args;
-        args.Name = TestName(kind == tkLogon ? L"Logon2" : L"Daily2");
-        args.Description = L"Dormero Task.";
-        args.Program = DormeroExePath();
-        args.Arguments = L"-a";
-        args.TriggerKind = kind;
-        args.StartTime = EncodeTime(9, 7, 3);
-        args.Author = L"Brindel Ltd.";
-        bool registered = false;
-        try {
-            registered = ts2.RegisterNewTask(args);
-        } catch (const TTaskSchedulerError& e) {
-            EXPECT_EQ(e.Code(), kENotImpl);
-            EXPECT_FALSE(Trim(e.Text()).empty());
-        }
-        TComPtr<IRegisteredTask> task;
-        EXPECT_EQ(root->GetTask(TBstr(args.Name).get(), task.put()) == S_OK, registered);
-        if (registered) {
-            // Where tasks can be listed, the program's own lookups find it.
-            EXPECT_TRUE(ts2.TaskExists(args.Name, L"\\", L""));
-            EXPECT_TRUE(ts2.TaskExists(args.Name, L"\\", LowerCase(args.Program)));
-            EXPECT_FALSE(ts2.TaskExists(LowerCase(args.Name), L"\\", L""));
-            EXPECT_TRUE(ts2.RemoveTask(args.Name, L"\\"));
-        }
-        root->DeleteTask(TBstr(args.Name).get(), 0);
-        EXPECT_TRUE(ts2.GetTaskFolder(L"\\"));
-    }
+    const TNewTaskArgs args = TestTaskArgs(TestName(L"Logon2"));
+    ASSERT_TRUE(ts2.RegisterNewTask(args));
+    ExpectStoredDefinition(root.get(), args.Name);
+    // The program's own lookups find it, by name only.
+    EXPECT_TRUE(ts2.TaskExists(args.Name, L"\\", L""));
+    EXPECT_FALSE(ts2.TaskExists(args.Name + L" 2", L"\\", L""));
+    // Registering again replaces it, as the logon task is replaced.
+    EXPECT_TRUE(ts2.RegisterNewTask(args));
+    EXPECT_TRUE(ts2.RemoveTask(args.Name, L"\\"));
+    EXPECT_FALSE(TaskIsStored(root.get(), args.Name));
 }
 
-TEST(TaskScheduler2Wine, TaskListIsReadOrTheErrorRaised) {
-    // Wine cannot count a folder's tasks (E_NOTIMPL); nothing is found then.
+TEST(TaskScheduler2Wine, ADefinitionTheSchedulerRefusesRaisesItsError) {
+    TWinTaskScheduler2& ts2 = SystemTaskScheduler2();
+    const std::wstring name = TestName(L"Refused");
+    int32_t code = 0;
+    try {
+        ts2.RegisterTaskXml(name, L"<Task version=\"1.2\"><Actions><Exec>", L"\\");
+    } catch (const TTaskSchedulerError& e) {
+        code = e.Code();
+    }
+    EXPECT_LT(code, 0) << "a failure code";
+    auto root = ts2.GetTaskFolder(L"\\");
+    ASSERT_TRUE(root) << "the connection survives the error";
+    EXPECT_FALSE(TaskIsStored(root.get(), name));
+}
+
+TEST(TaskScheduler2Wine, AMissingTaskIsLookedUpAndRemovedWithoutAnError) {
     TWinTaskScheduler2& ts2 = SystemTaskScheduler2();
     const std::wstring name = TestName(L"Missing");
-    try {
-        EXPECT_FALSE(ts2.TaskExists(name, L"\\", L""));
-        EXPECT_TRUE(ts2.RemoveTask(name, L"\\"));
-    } catch (const TTaskSchedulerError& e) {
-        EXPECT_EQ(e.Code(), kENotImpl);
-    }
-    // A folder that does not exist holds nothing, without an error.
+    EXPECT_FALSE(ts2.TaskExists(name, L"\\", L""));
+    EXPECT_TRUE(ts2.RemoveTask(name, L"\\"));
+    // A folder that does not exist holds nothing.
     EXPECT_FALSE(ts2.TaskExists(name, L"\\" + name, L""));
 }
 
-TEST(SystemTaskWine, Scheduler2ErrorIsShownAndArmingGoesOn) {
+TEST(TaskScheduler2Wine, TheCurrentUserIsNamedWithItsDomain) {
+    const std::wstring account = CurrentUserAccount();
+    const size_t slash = account.find(L'\\');
+    ASSERT_NE(slash, std::wstring::npos) << WideToUtf8(account);
+    EXPECT_GT(slash, 0u);
+    EXPECT_EQ(account.substr(slash + 1), GetAccountName());
+}
+
+TEST(SystemTaskWine, Scheduler2PathArmsCancelsAndArmsAgain) {
     TSystemTaskContext context;
     context.UseTaskScheduler2 = true;
     context.ProgramPath = DormeroExePath();
     context.Now = LocalNow();
+    context.UserId = CurrentUserAccount();
     context.Names = {TestName(L"Arm.job"), TestName(L"Arm1")};
     context.ProgramFolderWriters = TFolderWriters::fwAdminsOnly;  // as installed
     TFakeTaskMessages messages;
     TWinTaskScheduler2& ts2 = SystemTaskScheduler2();
-    bool autoRun = false;
-    EXPECT_NO_THROW(RegisterSystemTask(true, context, {ts2, SystemTaskScheduler1(), messages}, autoRun));
-    EXPECT_TRUE(autoRun);
+    TSystemTaskPorts ports{ts2, SystemTaskScheduler1(), messages};
     auto root = ts2.GetTaskFolder(L"\\");
     ASSERT_TRUE(root);
-    TComPtr<IRegisteredTask> task;
-    bool created = root->GetTask(TBstr(context.Names.Task2).get(), task.put()) == S_OK;
-    if (!created) {
-        // Wine: the task list (or the logon trigger) is not implemented.
-        ASSERT_EQ(messages.Shown.size(), 1u);
-        EXPECT_EQ(messages.Shown[0].TextKey, L"CannotCrTask");
-        EXPECT_NE(messages.Shown[0].Detail.find(L"0x80004001"), std::wstring::npos) << messages.Shown[0].Detail;
-    }
-    root->DeleteTask(TBstr(context.Names.Task2).get(), 0);
-    messages.Shown.clear();
-    EXPECT_NO_THROW(RegisterSystemTask(false, context, {ts2, SystemTaskScheduler1(), messages}, autoRun));
+    bool autoRun = false;
+
+    RegisterSystemTask(true, context, ports, autoRun);
+    EXPECT_TRUE(autoRun);
+    EXPECT_TRUE(TaskIsStored(root.get(), context.Names.Task2));
+    ExpectStoredDefinition(root.get(), context.Names.Task2);
+    RegisterSystemTask(true, context, ports, autoRun);  // found: left alone, no error box
+    RegisterSystemTask(false, context, ports, autoRun);
     EXPECT_FALSE(autoRun);
+    EXPECT_FALSE(TaskIsStored(root.get(), context.Names.Task2));
+    RegisterSystemTask(true, context, ports, autoRun);
+    EXPECT_TRUE(TaskIsStored(root.get(), context.Names.Task2));
+    RegisterSystemTask(false, context, ports, autoRun);
+    EXPECT_FALSE(TaskIsStored(root.get(), context.Names.Task2));
     EXPECT_TRUE(messages.Shown.empty());
+    EXPECT_FALSE(SystemTaskScheduler1().ActivateWorkItem(context.Names.WorkItem)) << "2.0 only";
 }
 
 TEST(RunAndPumpWine, ExitCodeOrMinusOne) {
@@ -255,22 +302,20 @@ TEST(RunAndPumpWine, ExitCodeOrMinusOne) {
 TEST(SchtasksLineWine, ArgumentsReachTheToolUnchanged) {
     // The line as the tool's argument parser splits it.
     const std::vector<std::pair<std::wstring, std::wstring>> cases = {
-        {L"Dormero Task.job", L"C:\\Program Files\\Dormero\\Dormero.exe"},
-        {L"A & B | C", L"D:\\R&D %TEMP% ^x\\Dormero.exe"},
-        {L"Folder\\", L"\\\\server\\share name\\Dormero.exe"},
-        {L"T\u00e4sk", L"C:\\Benutzer\\J\u00fcrgen M\u00fcller\\Dormero.exe"},
+        {L"Dormero Task.job", L"C:\\Users\\anna\\AppData\\Local\\Temp\\dtx1.tmp"},
+        {L"A & B | C", L"D:\\R&D %TEMP% ^x\\dtx2.tmp"},
+        {L"Folder\\", L"\\\\server\\share name\\"},
+        {L"T\u00e4sk", L"C:\\Benutzer\\J\u00fcrgen M\u00fcller\\dtx3.tmp"},
     };
-    for (const auto& [name, program] : cases) {
-        auto line = BuildSchtasksCommandLine(name, program, L"-a", 0, 0, 0, skOnLogon);
-        ASSERT_TRUE(line) << WideToUtf8(program);
+    for (const auto& [name, file] : cases) {
+        auto line = BuildSchtasksCommandLine(name, file);
+        ASSERT_TRUE(line) << WideToUtf8(file);
         int argc = 0;
         LPWSTR* argv = CommandLineToArgvW(line->c_str(), &argc);
         ASSERT_NE(argv, nullptr);
         std::vector<std::wstring> args(argv, argv + argc);
         LocalFree(argv);
-        const std::vector<std::wstring> expected = {L"schtasks", L"/create",  L"/tn", name,   L"/tr",
-                                                    L"'" + program + L"' -a", L"/RL", L"HIGHEST", L"/sc",
-                                                    L"onlogon"};
+        const std::vector<std::wstring> expected = {L"schtasks", L"/create", L"/tn", name, L"/xml", file};
         EXPECT_EQ(args, expected) << WideToUtf8(*line);
     }
 }
@@ -334,7 +379,6 @@ TEST(WineHelpers, LogonTaskThroughTheEntry) {
     } else {
         EXPECT_TRUE(item1);
         EXPECT_FALSE(task2);
-        EXPECT_TRUE(messages.Shown.empty());
     }
     RegisterSystemTask(false, messages, autoRun, names);
     EXPECT_FALSE(autoRun);
@@ -490,31 +534,29 @@ TEST(ComWrappersWine, BstrAndVariantKeepTheirText) {
 
 namespace {
 
-TEST(SchtasksFallbackWine, RunsTheSystemToolAndLooksForTheTask) {
-    // Wine's schtasks creates only from /xml, so the logon task stays missing
-    // there; its task list then answers E_NOTIMPL.
+TEST(SchtasksFallbackWine, TheToolRegistersTheSameDefinition) {
     TWinTaskScheduler2& ts2 = SystemTaskScheduler2();
     auto root = ts2.GetTaskFolder(L"\\");
     ASSERT_TRUE(root);
-    const std::wstring name = TestName(L"Schtasks");
-    bool created = false;
-    try {
-        created = ts2.CreateTaskBySchtasks(name, DormeroExePath(), L"-a", 0, 0, 0, skOnLogon);
-    } catch (const TTaskSchedulerError& e) {
-        EXPECT_EQ(e.Code(), kENotImpl);
-    }
-    TComPtr<IRegisteredTask> task;
-    EXPECT_EQ(root->GetTask(TBstr(name).get(), task.put()) == S_OK, created);
-    root->DeleteTask(TBstr(name).get(), 0);
+    const TNewTaskArgs args = TestTaskArgs(TestName(L"Schtasks"));
+    auto xml = BuildTaskXml(args, LocalNow());
+    ASSERT_TRUE(xml);
+    ASSERT_TRUE(ts2.CreateTaskBySchtasks(args.Name, *xml));
+    ExpectStoredDefinition(root.get(), args.Name);
+    root->DeleteTask(TBstr(args.Name).get(), 0);
+    EXPECT_FALSE(TaskIsStored(root.get(), args.Name));
 }
 
-TEST(SchtasksFallbackWine, HostilePathRunsNothing) {
-    // Refused before any process starts, so not even the task list is asked.
+TEST(SchtasksFallbackWine, AHostileNameRunsNothing) {
+    // Refused before any process starts, so nothing is created.
     TWinTaskScheduler2& ts2 = SystemTaskScheduler2();
-    EXPECT_FALSE(ts2.CreateTaskBySchtasks(TestName(L"Hostile"), L"C:\\Users\\O'Brien\\Dormero.exe", L"-a", 0, 0, 0,
-                                          skOnLogon));
-    EXPECT_FALSE(ts2.CreateTaskBySchtasks(TestName(L"Hostile"), L"C:\\x\" /sc onstart /tr \"calc.exe", L"-a", 0, 0,
-                                          0, skOnLogon));
+    auto xml = BuildTaskXml(TestTaskArgs(L"x"), LocalNow());
+    ASSERT_TRUE(xml);
+    const std::wstring hostile = TestName(L"Hostile") + L"\" /tn \"" + TestName(L"Other");
+    EXPECT_FALSE(ts2.CreateTaskBySchtasks(hostile, *xml));
+    auto root = ts2.GetTaskFolder(L"\\");
+    ASSERT_TRUE(root);
+    EXPECT_FALSE(TaskIsStored(root.get(), TestName(L"Other")));
 }
 
 }  // namespace
