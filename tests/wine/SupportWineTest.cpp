@@ -422,6 +422,15 @@ TEST_F(CatchWine, EscapeRightClickAndAClickWithoutADragDoNotCapture) {
     EXPECT_FALSE(IsWindowVisible(capture.Handle()));
 }
 
+HWND WaitForVisibleWindow(const wchar_t* className, DWORD timeoutMs) {
+    for (DWORD waited = 0; waited < timeoutMs; waited += 100) {
+        HWND w = FindWindowW(className, nullptr);
+        if (w && IsWindowVisible(w)) return w;
+        Sleep(100);
+    }
+    return nullptr;
+}
+
 // A page that navigates to the screenshot pseudo-link: the capture is shown
 // with "Send" and "Cancel" first; "Cancel" sends nothing, "Send" uploads it.
 TEST_F(SupportCenterWine, TheScreenshotLinkShowsThePictureAndAsksBeforeSending) {
@@ -439,15 +448,16 @@ TEST_F(SupportCenterWine, TheScreenshotLinkShowsThePictureAndAsksBeforeSending) 
         std::atomic<bool> asked{false};
         std::wstring buttons;
         std::thread hand([&] {
-            Sleep(900);
+            HWND catcher = WaitForVisibleWindow(L"TFrmCatch", 10000);
+            if (!catcher) return;
+            Sleep(300);
             Drag(300, 260, 120, 90);
-            HWND ask = nullptr;
-            for (int i = 0; i < 100 && !ask; ++i) {
-                Sleep(100);
-                ask = FindWindowW(TFrmSendPicture::kClassName, nullptr);
-                if (ask && !IsWindowVisible(ask)) ask = nullptr;
+            HWND ask = WaitForVisibleWindow(TFrmSendPicture::kClassName, 10000);
+            if (!ask) {
+                // Nothing would end the capture now: close it so that the run goes on.
+                PostMessageW(catcher, WM_CLOSE, 0, 0);
+                return;
             }
-            if (!ask) return;
             asked = true;
             for (HWND c = GetWindow(ask, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
                 wchar_t text[32] = {};
