@@ -18,13 +18,14 @@ struct TWinHttpApi {
     LATE_BOUND(L"winhttp.dll", WinHttpCrackUrl);
     LATE_BOUND(L"winhttp.dll", WinHttpOpen);
     LATE_BOUND(L"winhttp.dll", WinHttpOpenRequest);
+    LATE_BOUND(L"winhttp.dll", WinHttpQueryDataAvailable);
     LATE_BOUND(L"winhttp.dll", WinHttpQueryHeaders);
     LATE_BOUND(L"winhttp.dll", WinHttpReadData);
     LATE_BOUND(L"winhttp.dll", WinHttpReceiveResponse);
     LATE_BOUND(L"winhttp.dll", WinHttpSendRequest);
     LATE_BOUND(L"winhttp.dll", WinHttpSetOption);
     LATE_BOUND(L"winhttp.dll", WinHttpSetTimeouts);
-    bool Ready = WinHttpCloseHandle && WinHttpConnect && WinHttpCrackUrl && WinHttpOpen && WinHttpOpenRequest && WinHttpQueryHeaders && WinHttpReadData && WinHttpReceiveResponse && WinHttpSendRequest && WinHttpSetOption && WinHttpSetTimeouts;
+    bool Ready = WinHttpCloseHandle && WinHttpConnect && WinHttpCrackUrl && WinHttpOpen && WinHttpOpenRequest && WinHttpQueryDataAvailable && WinHttpQueryHeaders && WinHttpReadData && WinHttpReceiveResponse && WinHttpSendRequest && WinHttpSetOption && WinHttpSetTimeouts;
 };
 
 const TWinHttpApi& Api() {
@@ -151,8 +152,17 @@ THttpResponse Exchange(const wchar_t* verb, const std::wstring& url, const std::
     const TBodyChunkReader read = [&](char* buffer, size_t room, uint32_t waitMs, size_t& got) {
         DWORD wait = waitMs;
         Api().WinHttpSetOption(request.get(), WINHTTP_OPTION_RECEIVE_TIMEOUT, &wait, sizeof(wait));
+        // Only what has arrived is asked for: a read of more waits for all of it,
+        // and a server that sends a byte at a time would hold it past the deadline.
+        DWORD available = 0;
+        if (!Api().WinHttpQueryDataAvailable(request.get(), &available)) return false;
         DWORD n = 0;
-        if (!Api().WinHttpReadData(request.get(), buffer, static_cast<DWORD>(room), &n)) return false;
+        if (available == 0) {
+            got = 0;
+            return true;
+        }
+        if (!Api().WinHttpReadData(request.get(), buffer, std::min<DWORD>(available, static_cast<DWORD>(room)), &n))
+            return false;
         got = n;
         return true;
     };

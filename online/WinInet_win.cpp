@@ -13,9 +13,10 @@ struct TWinInetApi {
     LATE_BOUND(L"wininet.dll", InternetCloseHandle);
     LATE_BOUND(L"wininet.dll", InternetOpenUrlW);
     LATE_BOUND(L"wininet.dll", InternetOpenW);
+    LATE_BOUND(L"wininet.dll", InternetQueryDataAvailable);
     LATE_BOUND(L"wininet.dll", InternetReadFile);
     LATE_BOUND(L"wininet.dll", InternetSetOptionW);
-    bool Ready = InternetCloseHandle && InternetOpenUrlW && InternetOpenW && InternetReadFile && InternetSetOptionW;
+    bool Ready = InternetCloseHandle && InternetOpenUrlW && InternetOpenW && InternetQueryDataAvailable && InternetReadFile && InternetSetOptionW;
 };
 
 const TWinInetApi& Api() {
@@ -51,8 +52,16 @@ bool WinInetGetBytes(const std::wstring& url, unsigned long flags, std::string& 
     const TBodyChunkReader read = [&](char* buffer, size_t room, uint32_t waitMs, size_t& got) {
         DWORD left = waitMs;
         Api().InternetSetOptionW(file.get(), INTERNET_OPTION_RECEIVE_TIMEOUT, &left, sizeof(left));
+        // Only what has arrived is asked for (see the WinHTTP reader).
+        DWORD available = 0;
+        if (!Api().InternetQueryDataAvailable(file.get(), &available, 0, 0)) return false;
+        if (available == 0) {
+            got = 0;
+            return true;
+        }
         DWORD n = 0;
-        if (!Api().InternetReadFile(file.get(), buffer, static_cast<DWORD>(room), &n)) return false;
+        if (!Api().InternetReadFile(file.get(), buffer, std::min<DWORD>(available, static_cast<DWORD>(room)), &n))
+            return false;
         got = n;
         return true;
     };

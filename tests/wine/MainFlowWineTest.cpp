@@ -89,15 +89,26 @@ protected:
     }
 };
 
+// The test copy's timers run 25 times faster: a second of the program is 40 ms.
+class ScaledTime {
+public:
+    ScaledTime() { SetEnvironmentVariableW(L"DORMERO_TEST_TIME_SCALE", L"25"); }
+    ~ScaledTime() { SetEnvironmentVariableW(L"DORMERO_TEST_TIME_SCALE", nullptr); }
+};
+
 TEST_F(MainFlow, CountdownArmedThroughTheWindowIsCarriedOut) {
-    // A countdown of zero hours and zero minutes: the first tick carries it out.
-    SYSTEMTIME midnight{};
-    midnight.wYear = 2000;
-    midnight.wMonth = 1;
-    midnight.wDay = 1;
-    WriteConfig("ShowFuture=0\r\nFiveRember=0\r\nFromTime=" + WideToUtf8(UserTimeText(midnight)) + "\r\n");
+    // The shortest countdown, one minute, in the test copy's faster time (2.4 s).
+    SYSTEMTIME one{};
+    one.wYear = 2000;
+    one.wMonth = 1;
+    one.wDay = 1;
+    one.wMinute = 1;
+    WriteConfig("ShowFuture=0\r\nFiveRember=0\r\nFromTime=" + WideToUtf8(UserTimeText(one)) + "\r\n");
     TStartedProcess app;
-    ASSERT_TRUE(app.Start(exe, L""));
+    {
+        ScaledTime scaled;
+        ASSERT_TRUE(app.Start(exe, L""));
+    }
     HWND main = WaitForMainWindow(30000, true);
     ASSERT_NE(main, nullptr);
 
@@ -213,12 +224,6 @@ auto WaitFor(DWORD timeoutMs, F probe) -> decltype(probe()) {
     }
 }
 
-// The test copy's timers run 25 times faster: a second of the program is 40 ms.
-class ScaledTime {
-public:
-    ScaledTime() { SetEnvironmentVariableW(L"DORMERO_TEST_TIME_SCALE", L"25"); }
-    ~ScaledTime() { SetEnvironmentVariableW(L"DORMERO_TEST_TIME_SCALE", nullptr); }
-};
 
 TEST_F(MainFlow, ReminderPostponedThroughItsMenuMovesTheActionLater) {
     // A countdown of three minutes with a reminder two minutes before: the reminder

@@ -80,7 +80,8 @@ std::vector<HWND> TopRightButtons(HWND main) {
     for (HWND w : Children(main)) {
         RECT r;
         GetClientRect(w, &r);
-        if (SameText(ClassOf(w), L"Button") && WindowText(w).empty() && r.right == 24 && r.bottom == 24) {
+        // Picture buttons: named for screen readers, 24 pixels square.
+        if (SameText(ClassOf(w), L"Button") && r.right == 24 && r.bottom == 24) {
             RECT s;
             GetWindowRect(w, &s);
             small.push_back({s.left, w});
@@ -214,9 +215,8 @@ TEST_F(OnlineFlow, AHigherBuildOnTheServerIsOfferedAtTheFirstShowing) {
     EXPECT_NE(DotCentre(buttons[1]), RGB(255, 0, 0));
 }
 
-// The update check leaves a copy of the answer in the temporary folder, so the
-// test knows when a check has ended; the news dot tells that the first showing's
-// work has run at all.
+// The server's log of requests tells whether the update check asked; the news dot
+// tells that the first showing's work has run at all.
 TEST_F(OnlineFlow, NoQuestionForTheSameBuildOrWithTheCheckSwitchedOff) {
     struct Case {
         int offeredAbove;
@@ -239,12 +239,15 @@ TEST_F(OnlineFlow, NoQuestionForTheSameBuildOrWithTheCheckSwitchedOff) {
         ASSERT_EQ(buttons.size(), 2u);
         for (int i = 0; i < 150 && DotCentre(buttons[0]) != RGB(255, 0, 0); ++i) Sleep(100);
         ASSERT_EQ(DotCentre(buttons[0]), RGB(255, 0, 0)) << "the first showing fetched the news";
-        bool copied = false;
-        for (int i = 0; i < (c.checks ? 150 : 20) && !copied; ++i) {
-            copied = !FilesIn(temp.Path(), L"*.ini").empty();
-            if (!copied) Sleep(100);
+        const std::string updatePath = WideToUtf8(PathOf(UpdateServiceUrl(ApplyServiceOverrides(L"Host=" + server.Base()))));
+        std::string requests;
+        bool asked = false;
+        for (int i = 0; i < (c.checks ? 150 : 20) && !asked; ++i) {
+            requests += server.TakeRequests();
+            asked = requests.find("GET " + updatePath) != std::string::npos;
+            if (!asked) Sleep(100);
         }
-        EXPECT_EQ(copied, c.checks) << "the update check ran";
+        EXPECT_EQ(asked, c.checks) << "the update check ran: " << requests;
         EXPECT_EQ(WaitForDialog(app.Pid(), L"Confirm", 2000), nullptr);
         EXPECT_EQ(app.WaitExit(0), static_cast<DWORD>(STILL_ACTIVE));
         for (const std::wstring& name : FilesIn(temp.Path(), L"*"))

@@ -215,6 +215,7 @@ TEST_F(OnlineWine, UpdateCheckKeepsACopyOfTheAnswerInTheTemporaryFolder) {
     auto handOver = TWindowHandOver::Create();
     std::wstring infoFile;
     std::vector<std::wstring> notes;
+    std::string content;
     bool done = false;
     auto* check = TCheckUpdate::Create(108, url, {SystemOnlineHttp(), handOver, SystemUpdateFiles(), SystemWorkers()});
     DWORD uiThread = GetCurrentThreadId();
@@ -223,6 +224,11 @@ TEST_F(OnlineWine, UpdateCheckKeepsACopyOfTheAnswerInTheTemporaryFolder) {
         EXPECT_EQ(GetCurrentThreadId(), uiThread);
         infoFile = file;
         notes = v;
+        // The copy is removed once this handler has used it.
+        std::ifstream in(std::filesystem::path(file), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        content = bytes.str();
         done = true;
     };
     ASSERT_TRUE(check->Start());
@@ -231,12 +237,8 @@ TEST_F(OnlineWine, UpdateCheckKeepsACopyOfTheAnswerInTheTemporaryFolder) {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     EXPECT_EQ(ExtractFolderPart(infoFile), IncludeTrailingBackslash(temp));
-    std::ifstream in(std::filesystem::path(infoFile), std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    EXPECT_EQ(content.str(), answer + "\r\n");
-    in.close();
-    DeleteFileW(infoFile.c_str());
+    EXPECT_EQ(content, answer + "\r\n");
+    EXPECT_EQ(GetFileAttributesW(infoFile.c_str()), INVALID_FILE_ATTRIBUTES) << "the used copy is gone";
 }
 
 TEST_F(OnlineWine, NewsFetchTellsTheMainWindowAndOffersTheFirstUnseenMessage) {

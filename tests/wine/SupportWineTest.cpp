@@ -459,12 +459,15 @@ TEST_F(SupportCenterWine, TheScreenshotLinkShowsThePictureAndAsksBeforeSending) 
                 return;
             }
             asked = true;
+            // All the buttons are read before one is clicked: the click closes the window.
+            HWND chosen = nullptr;
             for (HWND c = GetWindow(ask, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
                 wchar_t text[32] = {};
                 GetWindowTextW(c, text, 32);
                 buttons += std::wstring(text) + L";";
-                if (std::wstring(text) == answer) PostMessageW(c, BM_CLICK, 0, 0);
+                if (std::wstring(text) == answer) chosen = c;
             }
+            if (chosen) PostMessageW(chosen, BM_CLICK, 0, 0);
         });
         EXPECT_TRUE(form.wb1BeforeNavigate2(L"javascript:screenshot;"));
         hand.join();
