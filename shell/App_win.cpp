@@ -21,6 +21,8 @@
 #include "shell/MainWindowOs_win.h"
 #include "online/WebView.h"
 #include "shell/OnlineWiring_win.h"
+#include "shell/ScriptPipe_win.h"
+#include "online/OnlineSeams.h"
 #include "shell/SupportWiring_win.h"
 #include "system/OsFacts.h"
 #include "system/TextUtil.h"
@@ -184,6 +186,18 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         TranslateCrashMessage();
         std::unique_ptr<TOnlineWiring> online = WireOnlineServices(form, host);
         support.InitSupport();
+        // The console companion's requests run on this thread, between messages.
+        std::shared_ptr<TWindowHandOver> scriptHandOver = TWindowHandOver::Create();
+        std::unique_ptr<TScriptPipeServer> scripts;
+        if (scriptHandOver) {
+            scripts = std::make_unique<TScriptPipeServer>(
+                [scriptHandOver](const std::function<void()>& call) { return scriptHandOver->Synchronize(call); },
+                [&form](const TScriptRequest& request) {
+                    TScriptReply reply;
+                    reply.Answer = form.RunScript(request, reply.WaitMs);
+                    return reply;
+                });
+        }
         if (!form.NeedHide) form.ShowMainWindow();
 
         MSG msg;
@@ -192,6 +206,8 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
+        scripts.reset();
+        if (scriptHandOver) scriptHandOver->Close();
         form.FormDestroy();
         tray.SetVisible(false);
         QorApplication().MainForm = nullptr;

@@ -288,6 +288,13 @@ void TFrmASMain::FillMonthDayList() {
     SetDayListText();
 }
 
+void TFrmASMain::SetDayList(int32_t bits) {
+    TFormatSettings fs = FDeps.Os->Formats();
+    FillList(*cbbweekly, ckweekly->Checked() ? FillDayList(bits, {fs.ShortDayNames.begin(), fs.ShortDayNames.end()})
+                                             : FillDayList(bits, MonthDayCaptions()));
+    SetDayListText();
+}
+
 void TFrmASMain::SetDayListText() { cbbweekly->SetCaption(DayListText(DayItems())); }
 
 void TFrmASMain::SyncAmPm(TQorDateTimePicker& picker, TQorComboBox& list) {

@@ -11,6 +11,7 @@
 
 #include "QorUI/QorForms.h"
 #include "engine/ArmedTask.h"
+#include "engine/ScriptCommand.h"
 #include "engine/ScheduleEditor.h"
 #include "engine/StatusLine.h"
 #include "power/ActionExecutor.h"
@@ -156,6 +157,13 @@ public:
 
     // Arming: Start, or cancel with the password when the task is protected.
     void btnstartClick();
+    // A request of the console companion (MainWindowScript.cpp); `waitMs` is how
+    // long its answer waits after a wrong password.
+    TScriptAnswer RunScript(const TScriptRequest& request, unsigned& waitMs);
+    // Sets the editor's controls to these values.
+    void ShowEditorValues(const TEditorValues& values);
+    // Checks the days of the weekday or month-day list that the bits name.
+    void SetDayList(int32_t bits);
     void UpdateTaskButtons(bool enable);
 
     // The status line and the tray hint.

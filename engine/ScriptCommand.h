@@ -1,0 +1,87 @@
+#pragma once
+// The command line of the console companion: arm, cancel and ask the running
+// copy from scripts. The same parser reads the arguments in the companion and
+// again inside the program, where they arrive from another process.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/EditorValues.h"
+#include "engine/TaskModel.h"
+#include "system/LangLookup.h"
+
+enum class TScriptVerb { Help, Arm, Cancel, Status };
+
+struct TScriptCommand {
+    TScriptVerb Verb = TScriptVerb::Help;
+    // Arm
+    TShutAction Action = csShutdown;
+    TShutTime Kind = stNone;
+    TDateTime At = 0;        // a date and time
+    int Minutes = 0;         // a countdown's or an idle period's length
+    TTime DailyTime = 0;     // daily, weekly, monthly
+    int32_t Days = 0;        // weekly: bit d = weekday d (1 = Sunday); monthly: bit d = day d
+    int RemindMinutes = -1;  // -1: as the window has it; 0: no reminder
+    // Cancel: the whole task, or this occurrence of a repeating one
+    bool ForGood = true;
+    // Status
+    bool Json = false;
+};
+
+struct TScriptParse {
+    bool Ok = false;
+    TScriptCommand Command;
+    std::wstring Error;  // one line naming the bad part
+};
+
+// `now` completes "--at hh:mm" (today, or tomorrow once that time has passed).
+TScriptParse ParseScriptArguments(const std::vector<std::wstring>& args, TDateTime now, const TLangLookup& lang);
+
+// What a script can rely on.
+enum TScriptExit : int {
+    seDone = 0,
+    seBadArguments = 1,
+    seRefused = 2,        // the task's values were refused, or a rule forbids the change
+    seWrongPassword = 3,  // missing or wrong
+    seNotReached = 4,     // no running copy could be reached
+};
+
+// The editor as the command sets it; what the command leaves open stays as `base` has it.
+TEditorValues EditorValuesFor(const TScriptCommand& command, TEditorValues base);
+
+// The status for scripts. `nextAt` is 0 when there is no moment (idle).
+struct TScriptStatus {
+    bool Armed = false;
+    TShutAction Action = csShutdown;
+    TShutTime Kind = stNone;
+    TDateTime NextAt = 0;
+    int64_t SecondsLeft = -1;  // -1 when unknown
+    bool Protected = false;
+    std::wstring Text;         // the status line in words
+};
+std::string ScriptStatusJson(const TScriptStatus& status);
+const wchar_t* ScriptActionName(TShutAction action);
+const wchar_t* ScriptKindName(TShutTime kind);
+
+std::wstring ScriptUsage(const TLangLookup& lang);
+
+// The request between the companion and the running copy: a version, the
+// password (empty when none was asked) and the arguments, NUL-separated.
+std::wstring EncodeScriptRequest(const std::wstring& password, const std::vector<std::wstring>& args);
+struct TScriptRequest {
+    std::wstring Password;
+    std::vector<std::wstring> Args;
+};
+std::optional<TScriptRequest> DecodeScriptRequest(const std::wstring& wire);
+
+struct TScriptAnswer {
+    int Exit = seDone;
+    std::wstring Text;  // for the console
+    bool NeedsPassword = false;
+};
+std::wstring EncodeScriptAnswer(const TScriptAnswer& answer);
+std::optional<TScriptAnswer> DecodeScriptAnswer(const std::wstring& wire);
+
+constexpr size_t kScriptWireLimit = 16384;  // characters, either way

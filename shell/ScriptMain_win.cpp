@@ -1,0 +1,129 @@
+// Dormero.com, the console companion: arms, cancels and asks the running copy
+// from a script or a console. It runs without elevation, so that its output
+// reaches the console that called it and a status asks for no rights; arming
+// with no copy running starts Dormero.exe, which asks for its rights itself.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/ScriptCommand.h"
+#include "settings/Config.h"
+#include "settings/FileStore.h"
+#include "settings/Language.h"
+#include "shell/ScriptPipe_win.h"
+#include "system/OsFacts.h"
+#include "system/TextUtil.h"
+
+namespace {
+
+constexpr DWORD kStartWaitMs = 60000;  // the rights prompt and the start of Dormero.exe
+
+// Text to a console as it is; to a file or a pipe as UTF-8, which scripts read.
+void Print(DWORD which, const std::wstring& text) {
+    HANDLE out = GetStdHandle(which);
+    if (!out || out == INVALID_HANDLE_VALUE) return;
+    const std::wstring line = text + L"\n";
+    DWORD mode = 0, written = 0;
+    if (GetConsoleMode(out, &mode)) {
+        WriteConsoleW(out, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+        return;
+    }
+    std::string bytes = WideToUtf8(line);
+    WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+// The settings' language, as the program would show it.
+TLangLookup ActiveLanguage() {
+    InstallLanguageHost(MakeWin32LanguageHost());
+    TConfig config;
+    TWinFileStore files;
+    LocateConfig(config, ModuleFileName(), AppDataFolder(), files);
+    wchar_t name[128] = {};
+    GetPrivateProfileStringW(L"Settings", L"Language", L"", name, 128, config.ConfigFile.c_str());
+    std::wstring language, langFile;
+    if (name[0] && Languages().ListLanguages(config.path).size() > 0) {
+        for (const std::wstring& known : Languages().ListLanguages(config.path))
+            if (SameText(known, name)) Languages().LoadLanguage(config.path, known, language, langFile);
+    }
+    return [](const std::wstring& section, const std::wstring& key, const std::wstring& def) {
+        return Languages().HasActiveCache() ? Languages().GetLangText(section, key, def) : def;
+    };
+}
+
+// From the console without echo, or a line of standard input.
+std::wstring ReadPassword(const TLangLookup& lang) {
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    std::wstring password;
+    if (GetConsoleMode(in, &mode)) {
+        HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+        const std::wstring prompt = lang(L"CommandLine", L"PasswordPrompt", L"Password: ");
+        DWORD written = 0;
+        WriteConsoleW(err, prompt.data(), static_cast<DWORD>(prompt.size()), &written, nullptr);
+        SetConsoleMode(in, mode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
+        wchar_t buffer[256];
+        DWORD got = 0;
+        if (ReadConsoleW(in, buffer, 255, &got, nullptr)) password.assign(buffer, got);
+        SetConsoleMode(in, mode);
+        WriteConsoleW(err, L"\n", 1, &written, nullptr);
+    } else {
+        std::string bytes;
+        char c = 0;
+        DWORD got = 0;
+        while (bytes.size() < 1024 && ReadFile(in, &c, 1, &got, nullptr) && got == 1 && c != '\n') bytes.push_back(c);
+        password = Utf8ToWide(bytes);
+    }
+    while (!password.empty() && (password.back() == L'\r' || password.back() == L'\n')) password.pop_back();
+    return password;
+}
+
+bool StartProgram() {
+    const std::wstring exe = ExtractFolderPart(ModuleFileName()) + L"Dormero.exe";
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOASYNC;
+    info.lpFile = exe.c_str();
+    info.lpParameters = L"-a";
+    info.nShow = SW_SHOWNORMAL;
+    return ShellExecuteExW(&info) != FALSE;
+}
+
+int Finish(const TScriptAnswer& answer) {
+    Print(answer.Exit == seDone ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE, answer.Text);
+    return answer.Exit;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::wstring> args(argv + 1, argv + argc);
+    const TLangLookup lang = ActiveLanguage();
+    // Read here first: a bad argument changes nothing and starts nothing.
+    TScriptParse parsed = ParseScriptArguments(args, LocalNow(), lang);
+    if (!parsed.Ok) {
+        Print(STD_ERROR_HANDLE, parsed.Error);
+        return seBadArguments;
+    }
+    if (parsed.Command.Verb == TScriptVerb::Help) {
+        Print(STD_OUTPUT_HANDLE, ScriptUsage(lang));
+        return seDone;
+    }
+    std::optional<TScriptAnswer> answer = ExchangeWithRunningCopy(EncodeScriptRequest(L"", args), 2000);
+    if (!answer && parsed.Command.Verb == TScriptVerb::Arm && StartProgram())
+        answer = ExchangeWithRunningCopy(EncodeScriptRequest(L"", args), kStartWaitMs);
+    if (!answer) {
+        Print(STD_ERROR_HANDLE, lang(L"CommandLine", L"NotReached", L"Dormero is not running or could not be reached."));
+        return seNotReached;
+    }
+    if (answer->NeedsPassword) {
+        answer = ExchangeWithRunningCopy(EncodeScriptRequest(ReadPassword(lang), args), 60000);
+        if (!answer) {
+            Print(STD_ERROR_HANDLE, lang(L"CommandLine", L"NotReached", L"Dormero is not running or could not be reached."));
+            return seNotReached;
+        }
+    }
+    return Finish(*answer);
+}
