@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "shell/Entry.h"
 #include "system/TextUtil.h"
 #include "tests/wine/WineTestSupport.h"
@@ -405,6 +407,155 @@ TEST_F(MainFlow, ArmedProgramWaitsInTheTrayAndItsMenuBringsTheWindowBack) {
     PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_TRUE(WaitFor(5000, [&] { return IsWindowVisible(main) != FALSE; }));
     EXPECT_EQ(app.WaitExit(0), static_cast<DWORD>(STILL_ACTIVE)) << "the task stays armed";
+}
+
+// ---- The command line -----------------------------------------------------------
+
+struct TConsoleRun {
+    DWORD Exit = STILL_ACTIVE;
+    std::string Out, Err;
+};
+
+std::string ReadAll(HANDLE pipe) {
+    std::string text;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+    return text;
+}
+
+// Runs the console companion with its output and input through pipes, as a script would.
+TConsoleRun RunConsole(const std::wstring& exe, const std::wstring& args, const std::string& input = {}) {
+    TConsoleRun run;
+    SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
+    HANDLE inRead, inWrite, outRead, outWrite, errRead, errWrite;
+    if (!CreatePipe(&inRead, &inWrite, &sa, 0) || !CreatePipe(&outRead, &outWrite, &sa, 0) ||
+        !CreatePipe(&errRead, &errWrite, &sa, 0))
+        return run;
+    for (HANDLE ours : {inWrite, outRead, errRead}) SetHandleInformation(ours, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = inRead;
+    si.hStdOutput = outWrite;
+    si.hStdError = errWrite;
+    PROCESS_INFORMATION pi{};
+    std::wstring line = L"\"" + exe + L"\" " + args;
+    const bool started = CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                        nullptr, &si, &pi);
+    CloseHandle(inRead);
+    CloseHandle(outWrite);
+    CloseHandle(errWrite);
+    if (started) {
+        DWORD written = 0;
+        if (!input.empty()) WriteFile(inWrite, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
+        CloseHandle(inWrite);
+        run.Out = ReadAll(outRead);
+        run.Err = ReadAll(errRead);
+        if (WaitForSingleObject(pi.hProcess, 90000) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &run.Exit);
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+    } else {
+        CloseHandle(inWrite);
+    }
+    CloseHandle(outRead);
+    CloseHandle(errRead);
+    return run;
+}
+
+// The test copy beside the companion under the name the companion starts.
+class CommandLine : public MainFlow {
+protected:
+    void SetUp() override {
+        MainFlow::SetUp();
+        std::wstring from = ExtractFolderPart(DormeroExePath());
+        program = dir.Path() + L"\\Dormero.exe";
+        companion = dir.Path() + L"\\Dormero.com";
+        ASSERT_TRUE(CopyFileW(exe.c_str(), program.c_str(), FALSE));
+        ASSERT_TRUE(CopyFileW((from + L"Dormero.com").c_str(), companion.c_str(), FALSE));
+    }
+    TConsoleRun Run(const std::wstring& args, const std::string& input = {}) { return RunConsole(companion, args, input); }
+    nlohmann::json Status() {
+        TConsoleRun run = Run(L"status --json");
+        EXPECT_EQ(run.Exit, 0u) << run.Err;
+        return nlohmann::json::parse(run.Out, nullptr, false);
+    }
+    std::wstring program, companion;
+};
+
+TEST_F(CommandLine, ACountdownArmedFromTheConsoleIsShownRemindedAndCarriedOut) {
+    WriteConfig("ShowFuture=0\r\n");
+    const std::string before = ReadFileBytes(config);
+    // No copy runs: a bad value changes nothing and starts nothing; a status reaches nobody.
+    TConsoleRun bad = Run(L"shutdown --in 5x");
+    EXPECT_EQ(bad.Exit, 1u);
+    EXPECT_NE(bad.Err.find("\"5x\""), std::string::npos) << bad.Err;
+    EXPECT_EQ(bad.Out, "");
+    TConsoleRun nobody = Run(L"status --json");
+    EXPECT_EQ(nobody.Exit, 4u) << nobody.Out;
+    EXPECT_EQ(CountProcessesNamed(L"Dormero.exe"), 0);
+    EXPECT_EQ(ReadFileBytes(config), before);
+
+    // Ten program minutes (24 s), reminded one minute before; the companion starts the program.
+    TConsoleRun armed;
+    {
+        ScaledTime scaled;
+        armed = Run(L"shutdown --in 10m --remind 1");
+    }
+    ASSERT_EQ(armed.Exit, 0u) << armed.Err;
+    EXPECT_NE(armed.Out.find("shut down"), std::string::npos) << armed.Out;
+    nlohmann::json status = Status();
+    ASSERT_FALSE(status.is_discarded());
+    EXPECT_EQ(status["armed"], true);
+    EXPECT_EQ(status["action"], "shutdown");
+    EXPECT_EQ(status["kind"], "countdown");
+    EXPECT_GT(status["seconds_left"].get<int>(), 0);
+    EXPECT_LE(status["seconds_left"].get<int>(), 600);
+    EXPECT_NE(Utf16FileText(config).find(L"TimeCase=2"), std::wstring::npos) << "saved as Start saves";
+
+    // Brought to the front, the window shows the armed countdown.
+    HWND main = WaitForMainWindow(10000);
+    ASSERT_NE(main, nullptr);
+    DWORD pid = WindowProcessId(main);
+    SendMessageW(main, kHandOverMessage, 0, 0);
+    HWND cancel = WaitFor(10000, [&] { return FindControl(main, L"Button", L"Cancel Task"); });
+    EXPECT_NE(cancel, nullptr) << "the window shows the task as armed";
+
+    HWND notice = WaitFor(30000, [&] { return FindWindowWithButton(pid, main, L"Delay alert"); });
+    EXPECT_NE(notice, nullptr) << "the reminder came";
+    std::string lines;
+    WaitFor(60000, [&] { return (lines = ReadFileBytes(journal)).find("ExitWindowsEx 0x5") != std::string::npos; });
+    EXPECT_NE(lines.find("ExitWindowsEx 0x5"), std::string::npos) << lines;
+}
+
+TEST_F(CommandLine, CancellingAProtectedTaskTakesThePasswordFromStandardInput) {
+    // The password comes back with a repeating task of the settings (here a daily one).
+    WriteConfig("ShowFuture=0\r\nTimeCase=3\r\nenabPsw=1\r\nPsw=s3cret\r\n");
+    TStartedProcess app;
+    ASSERT_TRUE(app.Start(program, L"-a"));
+    ASSERT_NE(WaitForMainWindow(30000), nullptr);
+    TConsoleRun armed = Run(L"lock --in 2h");
+    ASSERT_EQ(armed.Exit, 0u) << armed.Err;
+
+    for (const char* wrong : {"", "wrong\n", "S3CRET\r\n"}) {
+        TConsoleRun refused = Run(L"cancel", wrong);
+        EXPECT_EQ(refused.Exit, 3u) << wrong;
+        EXPECT_NE(refused.Err.find("password"), std::string::npos) << refused.Err;
+    }
+    EXPECT_EQ(Status()["armed"], true) << "still armed after wrong passwords";
+    const std::string saved = ReadFileBytes(config);
+    TConsoleRun bad = Run(L"cancel --for-ever", "s3cret\n");
+    EXPECT_EQ(bad.Exit, 1u);
+    EXPECT_EQ(ReadFileBytes(config), saved) << "a bad argument changes nothing";
+    TConsoleRun twice = Run(L"restart --in 5m");
+    EXPECT_EQ(twice.Exit, 2u) << "a second task is refused while one is armed";
+
+    TConsoleRun cancelled = Run(L"cancel", "s3cret\r\n");
+    EXPECT_EQ(cancelled.Exit, 0u) << cancelled.Err;
+    nlohmann::json status = Status();
+    EXPECT_EQ(status["armed"], false);
+    EXPECT_EQ(app.WaitExit(0), static_cast<DWORD>(STILL_ACTIVE));
+    EXPECT_EQ(ReadFileBytes(journal).find("LockWorkStation"), std::string::npos);
 }
 
 }  // namespace
