@@ -359,20 +359,10 @@ std::string ScriptStatusJson(const TScriptStatus& s) {
 }
 
 std::wstring ScriptUsage(const TLangLookup& lang) {
-    return lang(L"CommandLine", L"Usage",
-                L"Usage:\n"
-                L"  Dormero <action> <when> [--remind <minutes> | --no-remind]\n"
-                L"  Dormero cancel [--this-time]\n"
-                L"  Dormero status [--json]\n"
-                L"Actions: shutdown, restart, logoff, hibernate, sleep, poweroff, lock\n"
-                L"When:\n"
-                L"  --at <yyyy-mm-dd hh:mm>      at a date and time (a time alone: its next coming)\n"
-                L"  --in <length>                after a countdown: 90m, 1h30m, 2h\n"
-                L"  --daily <hh:mm>              every day\n"
-                L"  --weekly <days> <hh:mm>      on weekdays: mon,wed-fri\n"
-                L"  --monthly <days> <hh:mm>     on days of the month: 1,15,28-31\n"
-                L"  --idle <length>              after that long without input\n"
-                L"Exit codes: 0 done, 1 bad arguments, 2 refused, 3 wrong password, 4 Dormero not reached.");
+    // A line of the language file: a backslash and an "n" stand for a line break.
+    std::wstring text = lang(L"CommandLine", L"Usage", kScriptUsageEnglish);
+    for (size_t at = text.find(L"\\n"); at != std::wstring::npos; at = text.find(L"\\n", at + 1)) text.replace(at, 2, L"\n");
+    return text;
 }
 
 // ---- The wire ----------------------------------------------------------------------

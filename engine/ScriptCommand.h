@@ -65,6 +65,21 @@ std::string ScriptStatusJson(const TScriptStatus& status);
 const wchar_t* ScriptActionName(TShutAction action);
 const wchar_t* ScriptKindName(TShutTime kind);
 
+inline constexpr wchar_t kScriptUsageEnglish[] =
+    L"Usage:\\n"
+    L"  Dormero <action> <when> [--remind <minutes> | --no-remind]\\n"
+    L"  Dormero cancel [--this-time]\\n"
+    L"  Dormero status [--json]\\n"
+    L"Actions: shutdown, restart, logoff, hibernate, sleep, poweroff, lock\\n"
+    L"When:\\n"
+    L"  --at <yyyy-mm-dd hh:mm>      at a date and time (a time alone: its next coming)\\n"
+    L"  --in <length>                after a countdown: 90m, 1h30m, 2h\\n"
+    L"  --daily <hh:mm>              every day\\n"
+    L"  --weekly <days> <hh:mm>      on weekdays: mon,wed-fri\\n"
+    L"  --monthly <days> <hh:mm>     on days of the month: 1,15,28-31\\n"
+    L"  --idle <length>              after that long without input\\n"
+    L"Exit codes: 0 done, 1 bad arguments, 2 refused, 3 wrong password, 4 Dormero not reached.";
+// The usage text in the active language, one line per line.
 std::wstring ScriptUsage(const TLangLookup& lang);
 
 // The request between the companion and the running copy: a version, the

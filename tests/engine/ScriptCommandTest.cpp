@@ -205,3 +205,18 @@ TEST(ScriptCommand, TheWireIsReadStrictly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptCommand, TheUsageIsOneLineOfTheLanguageFileBrokenIntoLines) {
+    const std::wstring english = ScriptUsage(English);
+    EXPECT_EQ(english.rfind(L"Usage:\n", 0), 0u);
+    EXPECT_NE(english.find(L"\nExit codes: 0 done, 1 bad arguments"), std::wstring::npos);
+    EXPECT_EQ(english.find(L"\\n"), std::wstring::npos);
+    TLangLookup german = [](const std::wstring&, const std::wstring& key, const std::wstring& def) {
+        return key == L"Usage" ? std::wstring(L"Aufruf:\\n  Dormero status") : def;
+    };
+    EXPECT_EQ(ScriptUsage(german), L"Aufruf:\n  Dormero status");
+}
+
+}  // namespace
