@@ -1,6 +1,7 @@
 #include "online/HandOverQueue.h"
 
 #include <algorithm>
+#include <chrono>
 
 struct THandOverQueue::TEntry {
     enum class TState { hsQueued, hsRunning, hsDone };
@@ -44,6 +45,24 @@ bool THandOverQueue::Finish(const TTicket& ticket) {
     if (ticket->State == TEntry::TState::hsQueued) {
         FQueue.erase(std::find(FQueue.begin(), FQueue.end(), ticket));
         return false;
+    }
+    FChanged.wait(lock, [&] { return ticket->State == TEntry::TState::hsDone; });
+    return true;
+}
+
+bool THandOverQueue::WaitFor(const TTicket& ticket, const std::function<bool()>& stillWoken) {
+    std::unique_lock lock(FMutex);
+    while (ticket->State == TEntry::TState::hsQueued) {
+        if (FChanged.wait_for(lock, std::chrono::milliseconds(100),
+                              [&] { return ticket->State != TEntry::TState::hsQueued; }))
+            break;
+        lock.unlock();
+        const bool woken = stillWoken();
+        lock.lock();
+        if (!woken && ticket->State == TEntry::TState::hsQueued) {
+            FQueue.erase(std::find(FQueue.begin(), FQueue.end(), ticket));
+            return false;
+        }
     }
     FChanged.wait(lock, [&] { return ticket->State == TEntry::TState::hsDone; });
     return true;

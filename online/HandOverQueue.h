@@ -26,6 +26,9 @@ public:
     // the call ran; a call still queued is withdrawn (false), a running one
     // is waited for.
     bool Finish(const TTicket& ticket);
+    // Worker side, after a wake-up was posted: waits until the call has run
+    // (true), or withdraws it once `stillWoken` says no wake-up will come (false).
+    bool WaitFor(const TTicket& ticket, const std::function<bool()>& stillWoken);
 
 private:
     std::mutex FMutex;

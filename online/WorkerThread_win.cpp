@@ -105,9 +105,16 @@ LRESULT CALLBACK TWindowHandOver::WindowProc(HWND hwnd, UINT msg, WPARAM wParam,
 bool TWindowHandOver::Synchronize(const std::function<void()>& call) {
     HWND wnd = FWnd;
     if (!wnd) return false;
+    if (GetCurrentThreadId() == FUiThread) {
+        call();
+        return true;
+    }
     THandOverQueue::TTicket ticket = FQueue->Push(call);
-    SendMessageW(wnd, kSynchronizeMsg, 0, 0);
-    return FQueue->Finish(ticket);
+    // Posted, not sent: the call runs from the UI thread's own loop like any of its
+    // messages, never inside a message sent from another thread, where the windows
+    // it opens would take their creation messages for foreign ones.
+    if (!PostMessageW(wnd, kSynchronizeMsg, 0, 0)) return FQueue->Finish(ticket);
+    return FQueue->WaitFor(ticket, [this, wnd] { return FWnd.load() == wnd && IsWindow(wnd); });
 }
 
 void TWindowHandOver::SendToWindow(uintptr_t wnd, unsigned msg, uintptr_t wParam, intptr_t lParam) {

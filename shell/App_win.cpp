@@ -206,8 +206,9 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
-        scripts.reset();
+        // The hand-over first: a request that waits for this thread is let go.
         if (scriptHandOver) scriptHandOver->Close();
+        scripts.reset();
         form.FormDestroy();
         tray.SetVisible(false);
         QorApplication().MainForm = nullptr;

@@ -90,67 +90,81 @@ std::wstring ScriptPipeName() {
     return L"\\\\.\\pipe\\Dormero." + std::to_wstring(OwnSession()) + L"." + UserSidText();
 }
 
+struct TScriptPipeServer::TState {
+    TSynchronize Synchronize;
+    TScriptHandler Handle;
+    std::wstring Name;
+    HANDLE Pipe = INVALID_HANDLE_VALUE;
+    std::atomic<bool> Stop{false}, Done{false};
+    std::atomic<HANDLE> Thread{nullptr};
+
+    void Run() {
+        HANDLE self = nullptr;
+        DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self, 0, FALSE,
+                        DUPLICATE_SAME_ACCESS);
+        Thread = self;
+        while (!Stop) {
+            BOOL connected = ConnectNamedPipe(Pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED;
+            if (connected && !Stop) Serve();
+            DisconnectNamedPipe(Pipe);
+        }
+        CloseHandle(Pipe);
+        Done = true;
+    }
+
+    void Serve() {
+        // A client of another session (a user's other logon) is not served.
+        ULONG clientPid = 0;
+        DWORD clientSession = 0;
+        if (!GetNamedPipeClientProcessId(Pipe, &clientPid) || !ProcessIdToSessionId(clientPid, &clientSession) ||
+            clientSession != OwnSession())
+            return;
+        std::wstring wire;
+        if (!ReadMessage(Pipe, wire) || Stop) return;
+        TScriptReply reply;
+        std::optional<TScriptRequest> request = DecodeScriptRequest(wire);
+        if (!request) {
+            reply.Answer = {seBadArguments, L"The request could not be read.", false};
+        } else if (!Synchronize([&] { reply = Handle(*request); })) {
+            return;
+        }
+        if (reply.WaitMs) Sleep(reply.WaitMs);
+        WriteMessage(Pipe, EncodeScriptAnswer(reply.Answer));
+        FlushFileBuffers(Pipe);
+    }
+};
+
 TScriptPipeServer::TScriptPipeServer(TSynchronize synchronize, TScriptHandler handle)
-    : FSynchronize(std::move(synchronize)), FHandle(std::move(handle)), FName(ScriptPipeName()) {
-    FFirst = MakePipeInstance(FName, true);
-    FListening = FFirst != INVALID_HANDLE_VALUE;
-    if (FListening) FThread = std::thread([this] { Run(); });
+    : FState(std::make_shared<TState>()) {
+    FState->Synchronize = std::move(synchronize);
+    FState->Handle = std::move(handle);
+    FState->Name = ScriptPipeName();
+    FState->Pipe = MakePipeInstance(FState->Name, true);
+    FListening = FState->Pipe != INVALID_HANDLE_VALUE;
+    if (FListening) FThread = std::thread([state = FState] { state->Run(); });
 }
 
 TScriptPipeServer::~TScriptPipeServer() {
     if (!FThread.joinable()) return;
-    FStop = true;
-    // The thread may wait for a client, for a client's bytes, or for this thread to
-    // run a request: a connection of our own wakes the first, cancelling the read
-    // the second, and the sent messages handled here the third.
+    TState& state = *FState;
+    state.Stop = true;
+    // The thread waits for a client or for a client's bytes: a connection of our own
+    // wakes the first, cancelling the read the second. (A request waiting for the
+    // window's thread is let go by the synchronizer, closed before this.)
     const ULONGLONG end = GetTickCount64() + 3000;
-    while (!FDone && GetTickCount64() < end) {
-        HANDLE wake = CreateFileW(FName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    while (!state.Done && GetTickCount64() < end) {
+        HANDLE wake = CreateFileW(state.Name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                                  nullptr);
         if (wake != INVALID_HANDLE_VALUE) CloseHandle(wake);
-        if (HANDLE thread = FThreadHandle.load()) CancelSynchronousIo(thread);
-        MSG msg;
-        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        if (HANDLE thread = state.Thread.load()) CancelSynchronousIo(thread);
         Sleep(20);
     }
-    if (FDone) FThread.join();
-    else FThread.detach();  // a client that holds on: the process ends without it
-    if (HANDLE thread = FThreadHandle.exchange(nullptr)) CloseHandle(thread);
-}
-
-void TScriptPipeServer::Run() {
-    HANDLE self = nullptr;
-    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self, 0, FALSE,
-                    DUPLICATE_SAME_ACCESS);
-    FThreadHandle = self;
-    HANDLE pipe = FFirst;
-    while (!FStop) {
-        BOOL connected = ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED;
-        if (connected && !FStop) Serve(pipe);
-        DisconnectNamedPipe(pipe);
+    if (state.Done) {
+        FThread.join();
+        if (HANDLE thread = state.Thread.exchange(nullptr)) CloseHandle(thread);
+    } else {
+        FThread.detach();  // a client that holds on: the thread keeps its state and ends with the process
     }
-    CloseHandle(pipe);
-    FDone = true;
-}
-
-void TScriptPipeServer::Serve(HANDLE pipe) {
-    // A client of another session (a user's other logon) is not served.
-    ULONG clientPid = 0;
-    DWORD clientSession = 0;
-    if (!GetNamedPipeClientProcessId(pipe, &clientPid) || !ProcessIdToSessionId(clientPid, &clientSession) ||
-        clientSession != OwnSession())
-        return;
-    std::wstring wire;
-    if (!ReadMessage(pipe, wire)) return;
-    TScriptReply reply;
-    std::optional<TScriptRequest> request = DecodeScriptRequest(wire);
-    if (!request) {
-        reply.Answer = {seBadArguments, L"The request could not be read.", false};
-    } else if (!FSynchronize([&] { reply = FHandle(*request); })) {
-        return;
-    }
-    if (reply.WaitMs) Sleep(reply.WaitMs);
-    WriteMessage(pipe, EncodeScriptAnswer(reply.Answer));
-    FlushFileBuffers(pipe);
 }
 
 std::optional<TScriptAnswer> ExchangeWithRunningCopy(const std::wstring& wire, DWORD waitMs) {

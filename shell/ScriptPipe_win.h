@@ -29,7 +29,8 @@ using TScriptHandler = std::function<TScriptReply(const TScriptRequest&)>;
 
 class TScriptPipeServer {
 public:
-    // `handle` runs on the window's thread through `synchronize`.
+    // `handle` runs on the window's thread through `synchronize`, which must
+    // return false once that thread takes no more calls.
     using TSynchronize = std::function<bool(const std::function<void()>&)>;
     TScriptPipeServer(TSynchronize synchronize, TScriptHandler handle);
     ~TScriptPipeServer();
@@ -37,14 +38,8 @@ public:
     bool Listening() const { return FListening; }
 
 private:
-    void Serve(HANDLE pipe);
-    void Run();
-    TSynchronize FSynchronize;
-    TScriptHandler FHandle;
-    std::wstring FName;
-    HANDLE FFirst = INVALID_HANDLE_VALUE;
-    std::atomic<bool> FStop{false}, FDone{false};
-    std::atomic<HANDLE> FThreadHandle{nullptr};
+    struct TState;  // shared with the thread, which may outlive this object
+    std::shared_ptr<TState> FState;
     bool FListening = false;
     std::thread FThread;
 };

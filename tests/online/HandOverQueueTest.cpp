@@ -76,4 +76,26 @@ TEST(HandOverQueue, FinishWaitsForACallThatIsRunning) {
     EXPECT_TRUE(finished);
 }
 
+// A posted wake-up that will never be handled (the window is gone): the call is
+// withdrawn and does not run later; one that is handled is waited for.
+TEST(HandOverQueue, WaitForWithdrawsACallNoWakeUpWillReach) {
+    THandOverQueue queue;
+    bool ran = false;
+    std::function<void()> call = [&] { ran = true; };
+    auto ticket = queue.Push(call);
+    EXPECT_FALSE(queue.WaitFor(ticket, [] { return false; }));
+    EXPECT_TRUE(queue.Wake(0, 0));
+    EXPECT_FALSE(ran);
+
+    std::atomic<bool> woken{true};
+    auto second = queue.Push(call);
+    std::thread ui([&] {
+        for (int i = 0; i < 1000; ++i) std::this_thread::yield();
+        queue.Wake(0, 0);
+    });
+    EXPECT_TRUE(queue.WaitFor(second, [&] { return woken.load(); }));
+    EXPECT_TRUE(ran);
+    ui.join();
+}
+
 }  // namespace

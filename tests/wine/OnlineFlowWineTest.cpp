@@ -196,8 +196,8 @@ TEST_F(OnlineFlow, AHigherBuildOnTheServerIsOfferedAtTheFirstShowing) {
     ASSERT_NE(main, nullptr);
 
     HWND box = WaitForDialog(app.Pid(), L"Confirm", 30000);
-    ASSERT_NE(box, nullptr) << "the update question";
-    EXPECT_NE(ChildWithText(box, L"Static", L"A new version is available! Do you want upgrade it now?"), nullptr);
+    ASSERT_NE(box, nullptr) << "the update question; the server saw: " << server.TakeRequests();
+    EXPECT_NE(ChildWithText(box, L"Static", L"A new version is available. Do you want to upgrade now?"), nullptr);
     HWND no = ChildWithText(box, L"Button", L"No");
     ASSERT_NE(no, nullptr);
     ASSERT_NE(ChildWithText(box, L"Button", L"Yes"), nullptr);

@@ -299,7 +299,11 @@ protected:
         THttpOptions options;
         options.IgnoreUnknownCA = ignoreUnknownCA;
         options.ResponseTimeoutMs = 10000;
-        return HttpExchange(L"GET", server.Base() + L"/hello", {}, options);
+        THttpResponse r = HttpExchange(L"GET", server.Base() + L"/hello", {}, options);
+        // Wine's first TLS connection of a run now and then fails to connect at all
+        // (12029) against a server that answers the next one; that is not the protocol.
+        if (!r.Ok && r.Error == 12029) r = HttpExchange(L"GET", server.Base() + L"/hello", {}, options);
+        return r;
     }
     static inline TTempFolder* Folder = nullptr;
     static inline std::string Cert, Key;
