@@ -179,6 +179,15 @@ void TConfigStore::LoadConfig(TConfig& config, TShutDownTask& task) const {
     config.started = ini.ReadBool(S, L"started", false);
     config.Setupver = ini.ReadString(S, L"setupver", L"");
     config.dakmod = ini.ReadBool(S, L"dakmod", false);
+    // A file of an older version holds the dark-mode switch alone: its choice stays.
+    // A new file follows Windows.
+    const int theme = ini.ReadInteger(S, L"Theme", -1);
+    if (theme >= static_cast<int>(TThemeChoice::Light) && theme <= static_cast<int>(TThemeChoice::AsWindows))
+        config.Theme = static_cast<TThemeChoice>(theme);
+    else if (ini.ValueExists(S, L"dakmod"))
+        config.Theme = config.dakmod ? TThemeChoice::Dark : TThemeChoice::Light;
+    else
+        config.Theme = TThemeChoice::AsWindows;
     config.SetupGUID = ini.ReadString(S, L"guid", L"");
     config.LastRun = LastRunFromText(ini.ReadString(S, L"LastRun", L""));
 
@@ -279,6 +288,8 @@ void TConfigStore::WriteSettings(TIniFile& ini, const TConfig& config, const TSh
         // A password that cannot be protected is left out rather than stored in the clear.
         if (ProtectPassword(config.Psw, *FSeams.Protector, stored)) ini.WriteString(S, L"Psw", stored);
     }
+    // After every key an older version writes.
+    ini.WriteInteger(S, L"Theme", static_cast<int>(config.Theme));
 }
 
 void TConfigStore::FirstRunReport(TConfig& config) const {

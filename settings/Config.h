@@ -20,6 +20,9 @@
 #include "settings/TextCodec.h"
 #include "system/FileVersion.h"
 
+// The colour theme the user chose; "as Windows" follows the system's apps setting.
+enum class TThemeChoice : int { Light = 0, Dark = 1, AsWindows = 2 };
+
 struct TConfig {
     TFixedFileInfo AppInfo;
     bool ShowFuture = false;
@@ -43,7 +46,9 @@ struct TConfig {
     std::wstring MsgIDs;
     std::wstring SetupGUID;
     std::wstring Setupver;
-    bool dakmod = false;
+    bool dakmod = false;  // the theme shown now: dark
+    // What the user chose: light, dark, or as Windows' apps setting.
+    TThemeChoice Theme = TThemeChoice::AsWindows;
     bool enabPsw = false;
     std::wstring Psw;
     bool FirstRun = false;

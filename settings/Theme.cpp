@@ -43,3 +43,14 @@ void ApplyThemeColors(TQorColorManager& m, bool dark) {
     m.Line.Input = c(0x000000, 0xFFFFFF);
     m.Line.MenuSplit = c(0xC0C0C0, 0x3D4663);
 }
+
+bool ThemeIsDark(TThemeChoice choice, std::optional<bool> systemAppsDark) {
+    switch (choice) {
+        case TThemeChoice::Dark:
+            return true;
+        case TThemeChoice::AsWindows:
+            return systemAppsDark.value_or(false);
+        default:
+            return false;
+    }
+}

@@ -158,6 +158,13 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         deps.ExeFile = ModuleFileName();
         deps.AppDataFolder = AppDataFolder();
         deps.StartHidden = !args.empty() && args[0] == L"-a";
+        deps.SystemAppsDark = []() -> std::optional<bool> {
+            DWORD light = 1, size = sizeof(light);
+            if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+                             L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &light, &size) != ERROR_SUCCESS)
+                return std::nullopt;
+            return light == 0;
+        };
         deps.SleepAvailable = IsVistaOrLater();
 
         TFrmASMain form(std::move(deps));

@@ -536,7 +536,7 @@ void TFrmASMain::FormCreate() {
     FArmed.Restore(saved, Config.LastRun);
     ckPsw->SetChecked(Config.enabPsw);
     edtTime->SetCaption(std::to_wstring(Config.RemberTime));
-    ApplyDarkMode(Config.dakmod);
+    FollowTheme(true);
     if (ckremind->Checked() != Config.FiveRember) ckremind->SetChecked(Config.FiveRember);
     BuildMenus();
     NeedHide = false;
@@ -707,6 +707,10 @@ bool TFrmASMain::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t /*lParam
         case WM_TIMECHANGE_:
             FArmed.ClockChanged();
             return true;
+        case WM_SETTINGCHANGE_:
+            // What changed is not read from the message: the apps setting is asked again.
+            if (Config.Theme == TThemeChoice::AsWindows) FollowTheme();
+            return false;
         case WM_HELP_:
             RunShortCut(L"F1");
             result = 1;

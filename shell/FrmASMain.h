@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "QorUI/QorForms.h"
@@ -35,6 +36,7 @@ enum : unsigned {
     WM_QUERYENDSESSION_ = 0x11,
     WM_HELP_ = 0x53,  // F1, from the control that has the focus up to its window
     WM_TIMECHANGE_ = 0x1E,
+    WM_SETTINGCHANGE_ = 0x1A,
     WM_POWERBROADCAST_ = 0x218,
 };
 constexpr uintptr_t kPbtApmResumeAutomatic = 18;
@@ -98,6 +100,8 @@ struct TMainWindowDeps {
     // The program's own file and the application-data folder (with a trailing backslash).
     std::wstring ExeFile, AppDataFolder;
     bool StartHidden = false;     // the first argument was "-a"
+    // Windows' apps setting: dark (true), light (false), none (an older system).
+    std::function<std::optional<bool>()> SystemAppsDark;
     bool SleepAvailable = true;   // Windows Vista or later
 };
 
@@ -176,6 +180,8 @@ public:
     // Translates the window with the active language (its texts, fonts and placement).
     void ApplyLanguage();
     void ApplyDarkMode(bool dark);
+    // Shows the theme of `Config.Theme` (Windows' setting for "as Windows"), when it differs.
+    void FollowTheme(bool force = false);
 
     // The window's life.
     void FormShow();

@@ -1,6 +1,8 @@
 // The main window's two menus and its colour theme.
 #include "shell/FrmASMain.h"
 
+#include <tuple>
+
 #include "settings/Theme.h"
 
 void TFrmASMain::BuildMenus() {
@@ -52,14 +54,21 @@ void TFrmASMain::BuildMenus() {
     TQorMenuItem& translate = langs.AddItem();
     translate.Caption = Lang(L"Message", L"TranslateTo", L"Translate to..");
     translate.OnClick = openPage(L"/language.html");
-    TQorMenuItem& dark = add(*pmsys, L"pmDarkmode", text(L"pmDarkmode", L"dark mode"));
-    dark.AutoCheck = true;
-    dark.SetChecked(Config.dakmod);
-    dark.OnClick = [this, &dark](TQorComponent*) {
-        Config.dakmod = dark.Checked();
-        ApplyDarkMode(Config.dakmod);
-        RePaintForm();
-    };
+    TQorMenuItem& theme = add(*pmsys, L"pmTheme", text(L"pmTheme", L"Theme"));
+    for (auto [choice, key, english] : {std::tuple{TThemeChoice::Light, L"pmThemeLight", L"Light"},
+                                        std::tuple{TThemeChoice::Dark, L"pmThemeDark", L"Dark"},
+                                        std::tuple{TThemeChoice::AsWindows, L"pmThemeWindows", L"As Windows"}}) {
+        TQorMenuItem& item = theme.AddItem(key);
+        item.Caption = text(key, english);
+        item.AutoCheck = true;
+        item.RadioItem = true;
+        item.GroupIndex = 2;
+        item.SetChecked(Config.Theme == choice);
+        item.OnClick = [this, choice = choice](TQorComponent*) {
+            Config.Theme = choice;
+            FollowTheme();
+        };
+    }
     add(*pmsys, L"pmAbout", text(L"pmAbout", L"About..")).OnClick = [this](TQorComponent*) {
         if (FDeps.ShowAbout) FDeps.ShowAbout();
     };
@@ -75,6 +84,14 @@ void TFrmASMain::BuildMenus() {
     };
     add(*pmtray, L"N4", L"-");
     add(*pmtray, L"pmExit", text(L"pmExit", L"Exit")).OnClick = [this](TQorComponent*) { ExitProgram(); };
+}
+
+void TFrmASMain::FollowTheme(bool force) {
+    const bool dark = ThemeIsDark(Config.Theme, FDeps.SystemAppsDark ? FDeps.SystemAppsDark() : std::nullopt);
+    if (!force && dark == Config.dakmod) return;
+    Config.dakmod = dark;
+    ApplyDarkMode(dark);
+    if (!force) RePaintForm();
 }
 
 void TFrmASMain::ApplyDarkMode(bool dark) {

@@ -52,6 +52,7 @@ TEST_F(ConfigTest, EveryKeySurvivesASaveAndALoad) {
     c.AutoUpdate = false;
     c.AutoRun = true;
     c.dakmod = true;
+    c.Theme = TThemeChoice::Dark;
     c.SetupGUID = Guids.Guid;
     c.RemberTime = 17;
     c.started = true;
@@ -84,6 +85,7 @@ TEST_F(ConfigTest, EveryKeySurvivesASaveAndALoad) {
     EXPECT_FALSE(l.AutoUpdate);
     EXPECT_TRUE(l.AutoRun);
     EXPECT_TRUE(l.dakmod);
+    EXPECT_EQ(l.Theme, TThemeChoice::Dark);
     EXPECT_EQ(l.SetupGUID, Guids.Guid);
     EXPECT_EQ(TimeOfDayMSecs(l.DialyTime), (21 * 3600 + 5 * 60 + 59) * 1000);
     EXPECT_NEAR(l.FromTime, (3 * 60 + 7) / 1440.0, 1e-9);
@@ -146,8 +148,30 @@ TEST_F(ConfigTest, AFreshFileHoldsTheKeysInTheirOrder) {
               L"started=1\r\n"
               L"ShowFuture=1\r\n"
               L"enabPsw=1\r\n"
-              L"Psw=dpapi:" + Base64Encode(blob) + L"\r\n");
+              L"Psw=dpapi:" + Base64Encode(blob) + L"\r\n"
+              L"Theme=2\r\n");
     EXPECT_EQ(Files.Files.at(kFile).substr(0, 2), std::string("\xFF\xFE", 2));
+}
+
+// An older file keeps its explicit light or dark; the theme key wins where it is readable.
+TEST_F(ConfigTest, TheThemeChoiceOfOlderAndNewerFiles) {
+    struct Case {
+        const char* keys;
+        TThemeChoice theme;
+    } cases[] = {
+        {"dakmod=1\r\n", TThemeChoice::Dark},
+        {"dakmod=0\r\n", TThemeChoice::Light},
+        {"Language=English\r\n", TThemeChoice::AsWindows},
+        {"dakmod=1\r\nTheme=2\r\n", TThemeChoice::AsWindows},
+        {"dakmod=0\r\nTheme=1\r\n", TThemeChoice::Dark},
+        {"dakmod=1\r\nTheme=7\r\n", TThemeChoice::Dark},
+        {"Theme=-1\r\n", TThemeChoice::AsWindows},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Files.Files[kFile] = std::string("[Settings]\r\n") + c.keys;
+        EXPECT_EQ(Load().first.Theme, c.theme);
+    }
 }
 
 TEST_F(ConfigTest, DefaultsForMissingEmptyAndDamagedFiles) {
@@ -178,6 +202,7 @@ TEST_F(ConfigTest, DefaultsForMissingEmptyAndDamagedFiles) {
         EXPECT_TRUE(c.AutoUpdate);
         EXPECT_FALSE(c.started);
         EXPECT_FALSE(c.dakmod);
+        EXPECT_EQ(c.Theme, TThemeChoice::AsWindows) << "a new file follows Windows";
         EXPECT_FALSE(c.enabPsw);
         EXPECT_EQ(c.Psw, L"");
         EXPECT_EQ(c.SetupGUID, Guids.Guid);  // refreshed from the registry

@@ -103,6 +103,7 @@ protected:
         deps.ExeFile = L"C:\\Dormero\\Dormero.exe";
         deps.AppDataFolder = L"C:\\Users\\me\\AppData\\Roaming\\";
         deps.StartHidden = startHidden;
+        deps.SystemAppsDark = systemAppsDark;
         deps.Tray = tray;
         auto form = std::make_unique<TFrmASMain>(std::move(deps));
         current = form.get();
@@ -111,6 +112,8 @@ protected:
         host.ProcessMessages();
         return form;
     }
+
+    std::function<std::optional<bool>()> systemAppsDark;
 
     int Count(const std::string& prefix) const {
         return static_cast<int>(std::count_if(journal.begin(), journal.end(),
@@ -700,7 +703,7 @@ TEST_F(MainWindow, MenusInOrderAndTheLogonTaskSwitch) {
     std::vector<std::wstring> names;
     for (int i = 0; i < form->pmsys->GetCount(); ++i) names.push_back(form->pmsys->Get(i)->Name());
     const std::vector<std::wstring> expected{L"pmHelp", L"pmHome", L"pmHome", L"N1", L"pmCheckNew", L"pmAutoRun",
-                                             L"N2", L"pmLang", L"pmDarkmode", L"pmAbout"};
+                                             L"N2", L"pmLang", L"pmTheme", L"pmAbout"};
     EXPECT_EQ(names, expected);
     names.clear();
     for (int i = 0; i < form->pmtray->GetCount(); ++i) names.push_back(form->pmtray->Get(i)->Name());
@@ -743,15 +746,43 @@ TEST_F(MainWindow, DarkModeTwiceReturnsToLight) {
         {"Line.Input", RGBHex(0xFFFFFF)},      {"Line.MenuSplit", RGBHex(0x3D4663)},
     };
     EXPECT_EQ(slots(), light);
-    TQorMenuItem* darkItem = form->pmsys->Get(8);
-    form->pmsys->Popup(0, 0);
-    form->pmsys->ChooseItem(*darkItem);
+    TQorMenuItem* theme = form->pmsys->Get(8);
+    ASSERT_EQ(theme->GetCount(), 3);
+    auto choose = [&](int index) {
+        form->pmsys->Popup(0, 0);
+        form->pmsys->ChooseItem(*theme->GetItem(index));
+    };
+    choose(1);  // Dark
+    EXPECT_EQ(form->Config.Theme, TThemeChoice::Dark);
     EXPECT_TRUE(form->Config.dakmod);
     EXPECT_EQ(slots(), dark);
-    form->pmsys->Popup(0, 0);
-    form->pmsys->ChooseItem(*darkItem);
+    choose(0);  // Light
+    EXPECT_EQ(form->Config.Theme, TThemeChoice::Light);
     EXPECT_FALSE(form->Config.dakmod);
     EXPECT_EQ(slots(), light);
+}
+
+// "As Windows" takes the system's apps setting, and follows a change of it while
+// the window runs; the explicit choices do not.
+TEST_F(MainWindow, AsWindowsFollowsTheSystemsAppsSetting) {
+    std::optional<bool> systemDark = true;
+    systemAppsDark = [&] { return systemDark; };
+    SeedConfig("[Settings]\r\nLanguage=English\r\nTheme=2\r\n");
+    auto form = Create();
+    EXPECT_TRUE(form->Config.dakmod) << "dark from the start";
+    systemDark = false;
+    form->Perform(WM_SETTINGCHANGE_);
+    EXPECT_FALSE(form->Config.dakmod);
+    systemDark = std::nullopt;  // a system without the setting: light
+    form->Perform(WM_SETTINGCHANGE_);
+    EXPECT_FALSE(form->Config.dakmod);
+    TQorMenuItem* theme = form->pmsys->Get(8);
+    EXPECT_TRUE(theme->GetItem(2)->Checked());
+    form->pmsys->Popup(0, 0);
+    form->pmsys->ChooseItem(*theme->GetItem(1));  // Dark, whatever the system says
+    systemDark = false;
+    form->Perform(WM_SETTINGCHANGE_);
+    EXPECT_TRUE(form->Config.dakmod);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -556,6 +557,44 @@ TEST_F(CommandLine, CancellingAProtectedTaskTakesThePasswordFromStandardInput) {
     EXPECT_EQ(status["armed"], false);
     EXPECT_EQ(app.WaitExit(0), static_cast<DWORD>(STILL_ACTIVE));
     EXPECT_EQ(ReadFileBytes(journal).find("LockWorkStation"), std::string::npos);
+}
+
+// ---- The theme as Windows has it ----------------------------------------------------
+
+void SetAppsUseLightTheme(std::optional<DWORD> value) {
+    const wchar_t* key = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+    if (value)
+        RegSetKeyValueW(HKEY_CURRENT_USER, key, L"AppsUseLightTheme", REG_DWORD, &*value, sizeof(DWORD));
+    else
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, key, L"AppsUseLightTheme");
+}
+
+// The screen colour of a point of the window's body, left of the choices.
+COLORREF BodyColour(HWND main) {
+    POINT p{12, 300};
+    ClientToScreen(main, &p);
+    HDC screen = GetDC(nullptr);
+    COLORREF c = GetPixel(screen, p.x, p.y);
+    ReleaseDC(nullptr, screen);
+    return c;
+}
+
+TEST_F(MainFlow, ANewSettingsFileFollowsWindowsThemeWhileTheProgramRuns) {
+    const COLORREF dark = RGB(0x1F, 0x23, 0x30), light = RGB(0xFF, 0xFF, 0xFF);
+    SetAppsUseLightTheme(0);
+    WriteConfig("ShowFuture=0\r\n");  // no theme of its own
+    TStartedProcess app;
+    ASSERT_TRUE(app.Start(exe, L""));
+    HWND main = WaitForMainWindow(30000, true);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(WaitFor(5000, [&] { return BodyColour(main) == dark; })) << std::hex << BodyColour(main);
+
+    SetAppsUseLightTheme(1);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"ImmersiveColorSet"),
+                        SMTO_ABORTIFHUNG, 5000, &ignored);
+    EXPECT_TRUE(WaitFor(5000, [&] { return BodyColour(main) == light; })) << std::hex << BodyColour(main);
+    SetAppsUseLightTheme(std::nullopt);
 }
 
 }  // namespace
