@@ -581,6 +581,9 @@ COLORREF BodyColour(HWND main) {
 
 TEST_F(MainFlow, ANewSettingsFileFollowsWindowsThemeWhileTheProgramRuns) {
     const COLORREF dark = RGB(0x1F, 0x23, 0x30), light = RGB(0xFF, 0xFF, 0xFF);
+    struct TRestore {
+        ~TRestore() { SetAppsUseLightTheme(std::nullopt); }
+    } restore;
     SetAppsUseLightTheme(0);
     WriteConfig("ShowFuture=0\r\n");  // no theme of its own
     TStartedProcess app;
@@ -594,7 +597,6 @@ TEST_F(MainFlow, ANewSettingsFileFollowsWindowsThemeWhileTheProgramRuns) {
     SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"ImmersiveColorSet"),
                         SMTO_ABORTIFHUNG, 5000, &ignored);
     EXPECT_TRUE(WaitFor(5000, [&] { return BodyColour(main) == light; })) << std::hex << BodyColour(main);
-    SetAppsUseLightTheme(std::nullopt);
 }
 
 }  // namespace
