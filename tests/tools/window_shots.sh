@@ -63,6 +63,15 @@ for theme in light dark; do
   xdotool mousemove $((X + WIDTH - 74)) $((Y + 16)) click 1
   probe menu up 1; shot "about-$theme"
   stop
+
+  # The frame's menu with the theme's submenu open.
+  prepare "$base"
+  start
+  id=$(xdotool search --name '^Dormero$' | head -1)
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  xdotool mousemove $((X + WIDTH - 74)) $((Y + 16)) click 1
+  probe menu up 2; shot "menu-theme-$theme"
+  stop
 done
 
 for lang in German "Chinese (Simplified)"; do
