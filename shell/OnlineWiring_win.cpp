@@ -30,9 +30,10 @@ public:
         FForm.OnShow = [this, formShow](TQorComponent* sender) {
             if (FFirstShow) {
                 FFirstShow = false;
-                // Both follow the settings, onto which the policies have been put.
+                // Both follow the settings, onto which the policies have been put:
+                // a service switched off asks the server nothing.
                 if (FForm.Config.AutoUpdate) FServices.CheckForUpdate(false);
-                if (!FForm.Config.Policies.NewsOff) FServices.FetchNews();
+                if (FForm.Config.GetNews) FServices.FetchNews();
             }
             if (formShow) formShow(sender);
         };

@@ -97,7 +97,7 @@ std::unique_ptr<TFrmOrvaSupport> TFrmOrvaSupport::InitOrvaSupport(const std::wst
                                                                   const std::wstring& version, bool vip,
                                                                   const std::wstring& site, TSupportSeams seams) {
     std::unique_ptr<TFrmOrvaSupport> support(new TFrmOrvaSupport(guid, productId, version, vip, site, std::move(seams)));
-    support->GetMessage();
+    if (support->FSeams.Poll) support->GetMessage();
     return support;
 }
 

@@ -125,12 +125,14 @@ struct TSupportSeams : TWindowLook {
     std::shared_ptr<IWorkerStarter> Threads;  // standard threads when null
     ISupportOs* Os = nullptr;
     TUploadThread::TSeams Upload;
+    // The unread poll follows the "News" switch: switched off, it asks the server nothing.
+    bool Poll = true;
     // The main window's look, for the support window's frame.
 };
 
 class TFrmOrvaSupport {
 public:
-    // Stores the user's values and starts the one poll.
+    // Stores the user's values and starts the one poll (when `seams.Poll`).
     static std::unique_ptr<TFrmOrvaSupport> InitOrvaSupport(const std::wstring& guid, int32_t productId,
                                                             const std::wstring& version, bool vip,
                                                             const std::wstring& site, TSupportSeams seams);

@@ -2,6 +2,8 @@
 // parameters a bare page gets, the page's services and the upload's callbacks.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +94,25 @@ TEST_F(SupportCenterTest, TwoUnreadAnswersShowTheDotAndOpenTheListWithTheParamet
     EXPECT_FALSE(Os.Events->BeforeNavigate(kSite + L"?to=my-feedback" + kParams));
     EXPECT_EQ(Os.Log, (std::vector<std::wstring>{L"realise", L"emulation", L"navigate " + kSite + L"?to=my-feedback",
                                                  L"front", L"navigate " + kSite + L"?to=my-feedback" + kParams}));
+}
+
+// With the "News" switch off the poll asks the server nothing; the window still opens.
+TEST_F(SupportCenterTest, NoPollWithTheSwitchOff) {
+    TSupportSeams seams;
+    seams.SupportGetText = [this](const std::wstring& url) {
+        std::lock_guard lock(PollMutex);
+        Polled.push_back(url);
+        return std::wstring(L"[]");
+    };
+    seams.Os = &Os;
+    seams.Upload = {Http, Ui, nullptr};
+    seams.Poll = false;
+    auto support = TFrmOrvaSupport::InitOrvaSupport(L"{G-1}", 12, L"2.0.7.108", false, kSite, seams);
+    support->ShowForm();
+    ASSERT_NE(support->Form(), nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::lock_guard lock(PollMutex);
+    EXPECT_TRUE(Polled.empty());
 }
 
 TEST_F(SupportCenterTest, FirstPageByTheUnreadCountAndLaterShowsKeepThePage) {

@@ -256,4 +256,22 @@ TEST_F(OnlineFlow, NoQuestionForTheSameBuildOrWithTheCheckSwitchedOff) {
     }
 }
 
+// With "News" and "CheckNewVer" off, the first showing asks the services nothing:
+// no update check, no news, no support poll.
+TEST_F(OnlineFlow, SwitchedOffServicesAskNothing) {
+    OfferBuild(runningBuild + 1);
+    OfferNews();
+    WriteBytes(dir.Path() + L"\\config.ini",
+               "[Settings]\r\nLanguage=English\r\nNews=0\r\nCheckNewVer=0\r\nShowFuture=0\r\n");
+    server.TakeRequests();
+    TStartedProcess app;
+    ASSERT_TRUE(app.Start(exe, L""));
+    ASSERT_NE(WaitForMainWindow(30000, true), nullptr);
+    Sleep(4000);
+    const std::string requests = server.TakeRequests();
+    for (const char* service : {"getinfo.php", "checknews", "fetch-unread-message"})
+        EXPECT_EQ(requests.find(service), std::string::npos) << service << " in " << requests;
+    EXPECT_EQ(WaitForDialog(app.Pid(), L"Confirm", 500), nullptr);
+}
+
 }  // namespace
