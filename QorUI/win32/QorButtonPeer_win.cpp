@@ -79,7 +79,9 @@ LRESULT TQorButtonPeer::DrawFace(NMCUSTOMDRAW* cd) {
     if (M.SkinSet().Graph >= 0 && skins && skins->Skins.GetItem(M.SkinSet().Graph)) {
         const TQorSkinItem* g = skins->Skins.GetItem(M.SkinSet().Graph);
         int gw = S(g->Width()), gh = S(g->Height());
-        int textW = M.Caption().empty() ? 0 : std::min(rc.Width() - gw, static_cast<int>(M.Caption().size()) * S(7));
+        // The caption's width in the font it is drawn in: a guess per character cuts wide scripts.
+        const int measured = M.Caption().empty() ? 0 : static_cast<int>(canvas.Fonts().TextSize(M.Caption(), font, Dpi()).cx);
+        int textW = std::min(rc.Width() - gw - S(14), measured);
         int left = rc.Left + (rc.Width() - gw - textW - (textW ? S(6) : 0)) / 2;
         DrawSkin(canvas, skins, M.SkinSet().Graph, g->States() > 1 ? state : 0,
                  TRect{left, rc.Top + (rc.Height() - gh) / 2, left + gw, rc.Top + (rc.Height() + gh) / 2});
