@@ -686,9 +686,12 @@ bool TFrmASMain::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t /*lParam
             RemoveTrayIcon();
             FDeps.Power->EndOwnProcess();
             return true;
+        // Only the button that shows the dot is drawn again, not the window and its children.
         case WM_NEWS_ARRIVED:
+            btnNews->Repaint();
+            return true;
         case WM_SUPPORT_COUNT:
-            RePaintForm();
+            btnsupports->Repaint();
             return true;
         case WM_POWERBROADCAST_:
             if (wParam == kPbtApmResumeAutomatic) {
