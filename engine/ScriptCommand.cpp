@@ -24,20 +24,24 @@ constexpr std::array<TNamed, 7> kActions{{{L"shutdown", csShutdown},
                                           {L"sleep", cssleep},
                                           {L"lock", csLock}}};
 
-constexpr std::array<TNamed, 6> kKinds{{{L"at", stSpacial},
-                                        {L"in", stFromnow},
-                                        {L"daily", stDaily},
-                                        {L"idle", stOnidle},
-                                        {L"weekly", stWeekly},
-                                        {L"monthly", stMonthly}}};
+// Each kind by its switch and by its name in the status for scripts.
+struct TKindNames {
+    const wchar_t* Switch;
+    const wchar_t* Status;
+    TShutTime Kind;
+};
+constexpr std::array<TKindNames, 6> kKinds{{{L"at", L"at", stSpacial},
+                                            {L"in", L"countdown", stFromnow},
+                                            {L"daily", L"daily", stDaily},
+                                            {L"idle", L"idle", stOnidle},
+                                            {L"weekly", L"weekly", stWeekly},
+                                            {L"monthly", L"monthly", stMonthly}}};
 
-// Status names for scripts; "in" reads "countdown" there.
-constexpr std::array<TNamed, 6> kKindNames{{{L"at", stSpacial},
-                                            {L"countdown", stFromnow},
-                                            {L"daily", stDaily},
-                                            {L"idle", stOnidle},
-                                            {L"weekly", stWeekly},
-                                            {L"monthly", stMonthly}}};
+int KindOfSwitch(const std::wstring& name) {
+    for (const auto& k : kKinds)
+        if (name == k.Switch) return k.Kind;
+    return -1;
+}
 
 constexpr std::array<const wchar_t*, 7> kWeekdays{L"sun", L"mon", L"tue", L"wed", L"thu", L"fri", L"sat"};
 
@@ -201,11 +205,11 @@ TScriptParse ParseScriptArguments(const std::vector<std::wstring>& args, TDateTi
             c.Json = true;
         } else if (c.Verb == TScriptVerb::Cancel && name == L"this-time") {
             c.ForGood = false;
-        } else if (c.Verb == TScriptVerb::Arm && FindNamed(kKinds, name) >= 0) {
+        } else if (c.Verb == TScriptVerb::Arm && KindOfSwitch(name) >= 0) {
             if (c.Kind != stNone)
                 return fail(Bad(lang, L"OneKind", L"%s: give only one of --at, --in, --daily, --weekly, --monthly, --idle.",
                                 args[i]));
-            c.Kind = static_cast<TShutTime>(FindNamed(kKinds, name));
+            c.Kind = static_cast<TShutTime>(KindOfSwitch(name));
             const std::wstring sw = args[i];
             if (!value(v)) return fail(Bad(lang, L"NeedsValue", L"%s needs a value.", sw));
             switch (c.Kind) {
@@ -329,8 +333,8 @@ const wchar_t* ScriptActionName(TShutAction action) {
 }
 
 const wchar_t* ScriptKindName(TShutTime kind) {
-    for (const auto& k : kKindNames)
-        if (k.Value == kind) return k.Name;
+    for (const auto& k : kKinds)
+        if (k.Kind == kind) return k.Status;
     return L"";
 }
 

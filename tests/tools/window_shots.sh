@@ -32,6 +32,17 @@ prepare() {
 start() { (cd "$run" && wine DormeroTest.exe "$@") & probe wait 60; }
 stop() { wineserver -k 2>/dev/null || true; sleep 1; }
 
+# Opens the frame's menu of a fresh start, goes up $2 items, chooses, and shoots as $3.
+frame_menu() {
+  prepare "$1"
+  start
+  id=$(xdotool search --name '^Dormero$' | head -1)
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  xdotool mousemove $((X + WIDTH - 74)) $((Y + 16)) click 1
+  probe menu up "$2"; shot "$3"
+  stop
+}
+
 for theme in light dark; do
   dark=0; [ $theme = dark ] && dark=1
   base="Language=English\r\ndakmod=$dark\r\nFiveRember=1\r\nRemberTime=2\r\n"
@@ -55,23 +66,9 @@ for theme in light dark; do
   probe find "Delay alert" 15 && shot "reminder-$theme" 0.3
   stop
 
-  # The about window from the last item of the frame's menu.
-  prepare "$base"
-  start
-  id=$(xdotool search --name '^Dormero$' | head -1)
-  eval "$(xdotool getwindowgeometry --shell "$id")"
-  xdotool mousemove $((X + WIDTH - 74)) $((Y + 16)) click 1
-  probe menu up 1; shot "about-$theme"
-  stop
-
-  # The frame's menu with the theme's submenu open.
-  prepare "$base"
-  start
-  id=$(xdotool search --name '^Dormero$' | head -1)
-  eval "$(xdotool getwindowgeometry --shell "$id")"
-  xdotool mousemove $((X + WIDTH - 74)) $((Y + 16)) click 1
-  probe menu up 2; shot "menu-theme-$theme"
-  stop
+  # The about window from the last item of the frame's menu, and the theme's submenu.
+  frame_menu "$base" 1 "about-$theme"
+  frame_menu "$base" 2 "menu-theme-$theme"
 done
 
 for lang in German "Chinese (Simplified)"; do
