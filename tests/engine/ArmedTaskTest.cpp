@@ -317,7 +317,9 @@ TEST_F(ArmedTaskTest, Lifecycle) {
         p.armed.clear();
         c.step(p, t);
         EXPECT_EQ(t.IsArmed(), c.armed);
-        if (c.at >= 0) EXPECT_NEAR(t.Task().at, c.at, 1e-9);
+        if (c.at >= 0) {
+            EXPECT_NEAR(t.Task().at, c.at, 1e-9);
+        }
         EXPECT_EQ(p.saves, c.saves);
         EXPECT_EQ(p.logon, c.logon);
         EXPECT_EQ(p.armed, c.view);

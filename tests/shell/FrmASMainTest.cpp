@@ -972,7 +972,9 @@ TEST_F(MainWindow, AnEnforcedTaskIsArmedAtStartAndNoCancelReachesIt) {
     EXPECT_NEAR(form->TaskInfo().at, EncodeDate(2026, 12, 13) + EncodeTime(22, 0, 0), 1e-6);
     EXPECT_EQ(form->btnstart->Hint(), kManagedTaskText);
     for (int i = 0; i < form->pmsys->GetCount(); ++i) {
-        if (form->pmsys->Get(i)->Name() == L"pmAutoRun") EXPECT_FALSE(form->pmsys->Get(i)->Visible);
+        if (form->pmsys->Get(i)->Name() == L"pmAutoRun") {
+            EXPECT_FALSE(form->pmsys->Get(i)->Visible);
+        }
     }
 
     std::vector<std::wstring> shown;
