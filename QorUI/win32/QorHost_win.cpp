@@ -139,6 +139,10 @@ TQorFormPeer* TQorWinHost::PeerOfWindow(HWND hwnd) const {
     return nullptr;
 }
 
+namespace {
+constexpr int kMsgTextSlack96 = 6;
+}  // namespace
+
 HWND TQorWinHost::Realise(TQorForm& form, const wchar_t* className, bool controlsLater) {
     if (TQorFormPeer* peer = PeerOf(form)) return peer->Handle();
     HWND owner = nullptr;
@@ -152,7 +156,9 @@ HWND TQorWinHost::Realise(TQorForm& form, const wchar_t* className, bool control
         SIZE line = fonts.TextSize(text, font, 96);
         int maxWidth = TQorMsgForm::MaxWidth96 - TQorMsgForm::TextLeft96 - 16;
         SIZE wrapped = fonts.TextSize(text, font, 96, std::min(static_cast<int>(line.cx), maxWidth));
-        box->FitText(wrapped.cx, wrapped.cy);
+        // A few pixels of room: the static control draws the line a little wider than
+        // the measure at the screen's DPI, and its last letter was cut.
+        box->FitText(wrapped.cx + kMsgTextSlack96, wrapped.cy);
     }
     auto peer = std::make_unique<TQorFormPeer>(form);
     if (!peer->Create(className, owner, controlsLater)) return nullptr;
