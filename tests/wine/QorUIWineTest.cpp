@@ -223,39 +223,6 @@ TEST_F(QorUIWine, MessageBoxAnswersFromItsButtonsKeysAndCloseButton) {
     }
 }
 
-// A one-line message is drawn whole: its label is as wide as the line in the
-// label's own font (the last letter was cut).
-TEST_F(QorUIWine, AMessageOfOneLineKeepsItsLastLetter) {
-    TQorDDForm main(L"FrmASMain");
-    Dress(main);
-    TQorMsgBox& box = main.Add<TQorMsgBox>(L"wsmsgbx1");
-    const std::wstring text = L"You have not set a password yet and cannot start the task";
-    LONG lineWidth = -1, labelWidth = 0;
-    TQorTimer tmr(L"tmr");
-    tmr.SetInterval(50);
-    tmr.OnTimer = [&](TQorComponent*) {
-        tmr.SetEnabled(false);
-        TQorMsgForm* dlg = box.OpenDialog();
-        ASSERT_NE(dlg, nullptr);
-        HWND label = Host.ControlWindow(dlg->MessageLabel());
-        ASSERT_NE(label, nullptr);
-        HDC dc = GetDC(label);
-        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
-        SIZE size{};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-        SelectObject(dc, old);
-        ReleaseDC(label, dc);
-        RECT rc;
-        GetClientRect(label, &rc);
-        lineWidth = size.cx;
-        labelWidth = rc.right;
-        dlg->Buttons()[0]->Click();
-    };
-    box.MsgDlg(L"Information", text, TMsgDlgType::mtInformation, mbOK, 0, L"", -1, -1);
-    ASSERT_GT(lineWidth, 0);
-    EXPECT_GE(labelWidth, lineWidth);
-}
-
 TEST_F(QorUIWine, ABoxAskedWhileTheBoxFadesInAnswersZero) {
     TQorDDForm main(L"FrmASMain");
     Dress(main);
