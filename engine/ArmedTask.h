@@ -75,6 +75,8 @@ public:
     // Armed, and the session is not ending: the tick runs.
     bool IsTicking() const { return FArmed && !FSessionEnding; }
     const TShutDownTask& Task() const { return FTask; }
+    // The editor's values the task was armed with (the editor is locked meanwhile).
+    const TEditorValues& ArmedEditor() const { return FEditor; }
     const std::wstring& LastError() const { return FLastError; }
     // The moment of the last occurrence that ran or was skipped; 0 for none.
     TDateTime LastRun() const { return FDealt.DoneAt; }

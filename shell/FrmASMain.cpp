@@ -479,7 +479,9 @@ void TFrmASMain::TArmedPort::EndOwnProcess() {
 
 void TFrmASMain::ShowTaskInfo() {
     TStatusLineInput in;
-    in.Editor = ReadEditor();
+    // Armed, the editor is locked: the tick takes the values it was armed with
+    // instead of reading every control each second.
+    in.Editor = IsArmed() ? FArmed.ArmedEditor() : ReadEditor();
     in.Now = Now();
     in.Started = IsArmed();
     in.Task = TaskInfo();
