@@ -562,10 +562,8 @@ void TFrmASMain::FormCreate() {
     ShowTaskInfo();
     ShowManagedSettings(*this);
     if (FDeps.StartHidden) NeedHide = true;
-    if (SavedPasswordLost(Config)) {
-        ShowBox(L"Warning", L"Warning", Lang(lk::PswUnreadable.Section, lk::PswUnreadable.Key, lk::PswUnreadable.Default),
-                TMsgDlgType::mtWarning, mbOK);
-    }
+    if (SavedPasswordLost(Config))
+        FStartMessages.push_back(Lang(lk::PswUnreadable.Section, lk::PswUnreadable.Key, lk::PswUnreadable.Default));
 }
 
 void TFrmASMain::RearmSavedTask(const TShutDownTask& saved) {
@@ -573,13 +571,13 @@ void TFrmASMain::RearmSavedTask(const TShutDownTask& saved) {
     if (Config.TimeCase < stNone || Config.TimeCase > stMonthly || !IsRepeatingKind(kind)) return;
     TMissingPart missing = MissingPartOfSavedTask(kind, Config.DialyTime != kNoDailyTime, saved.weekly, saved.monthly);
     if (FArmed.Rearm(ReadEditor(), missing) == TArmVerdict::Armed || missing == TMissingPart::None) return;
-    FStartMessage = missing == TMissingPart::Time
-                        ? Lang(L"Message", L"SavedTaskNoTime",
-                               L"The saved task has no time of day, so it was not started again. Choose the time and "
-                               L"press Start.")
-                        : Lang(L"Message", L"SavedTaskNoDays",
-                               L"The saved task has no days chosen, so it was not started again. Choose the days and "
-                               L"press Start.");
+    FStartMessages.push_back(missing == TMissingPart::Time
+                                 ? Lang(L"Message", L"SavedTaskNoTime",
+                                        L"The saved task has no time of day, so it was not started again. Choose the "
+                                        L"time and press Start.")
+                                 : Lang(L"Message", L"SavedTaskNoDays",
+                                        L"The saved task has no days chosen, so it was not started again. Choose the "
+                                        L"days and press Start."));
 }
 
 void TFrmASMain::FormShow() {
@@ -591,10 +589,11 @@ void TFrmASMain::FormShow() {
 }
 
 void TFrmASMain::Timer1Timer() {
-    if (!FStartMessage.empty()) {
-        std::wstring text = std::move(FStartMessage);
-        FStartMessage.clear();
-        ShowBox(L"Warning", L"Warning", text, TMsgDlgType::mtWarning, mbOK);
+    if (!FStartMessages.empty()) {
+        // Taken before the box: the clock ticks on while it is open.
+        std::vector<std::wstring> texts = std::move(FStartMessages);
+        FStartMessages.clear();
+        for (const std::wstring& text : texts) ShowBox(L"Warning", L"Warning", text, TMsgDlgType::mtWarning, mbOK);
     }
     if (NeedHide && FDeps.Os->IsDesktopShellVisible()) {
         NeedHide = false;

@@ -324,7 +324,8 @@ private:
     std::vector<TTextRun> FStatusRuns;
     bool FInit = true;
     // Told at the first tick of the clock: the window may not be up at creation.
-    std::wstring FStartMessage;
+    // Warnings of the start, shown once the window's clock runs (never while it is made).
+    std::vector<std::wstring> FStartMessages;
     TQorMenuItem* FAutoRunItem = nullptr;  // made with the menus
     // Switching rebuilds the menus, so it waits until the choosing item's click is over.
     std::wstring FChosenLanguage;

@@ -401,7 +401,9 @@ TEST_F(MainWindow, APasswordThatDoesNotDecryptHereIsToldAndKept) {
         TQorScriptedHost::PressButton(box, L"Ok");
     });
     auto again = Create(true);
-    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown.empty()) << "no box holds up the window's making";
+    host.Advance(1500);
+    ASSERT_EQ(shown.size(), 1u) << "told at the first tick of the window's clock";
     EXPECT_EQ(shown[0], L"The saved password could not be read on this user account. Password protection is off "
                         L"until you set a new password.");
     EXPECT_TRUE(again->Config.started);
