@@ -41,7 +41,12 @@ export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 
 unix() { winepath -u "$1" 2>/dev/null; }
 APP=$(unix 'C:\Program Files\Dormero')
-LNK=$(unix 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Dormero.lnk')
+# The package asks for the all-users Start menu (ALLUSERS=1); Wine's msi puts the
+# shortcut into the installing user's menu all the same, so both places are looked at.
+LNK_ALL=$(unix 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Dormero.lnk')
+LNK_USER=$(unix 'C:\users\'"$(id -un)"'\AppData\Roaming\Microsoft\Windows\Start Menu\Programs\Dormero.lnk')
+shortcut_there() { [ -f "$LNK_ALL" ] || [ -f "$LNK_USER" ]; }
+shortcut_gone() { [ ! -e "$LNK_ALL" ] && [ ! -e "$LNK_USER" ]; }
 JOB=$(unix 'C:\windows\Tasks\Dormero Task.job')
 winwork=$(winepath -w "$work")
 uninstall_entry() {  # the Apps & features values of the installed product, or nothing
@@ -53,15 +58,22 @@ entry_value() { wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v n=
 log "install $old_version"
 wine msiexec /i "$winwork\\Dormero-old.msi" /qn
 check "the program is installed" test -f "$APP/Dormero.exe"
+check "its console companion is installed" test -f "$APP/Dormero.com"
 for lang in "$ROOT"/Languages/*.ini; do
   check "language file $(basename "$lang")" cmp -s "$lang" "$APP/Languages/$(basename "$lang")"
 done
-check "Start-menu shortcut" test -f "$LNK"
+check "Start-menu shortcut" shortcut_there
 key=$(uninstall_entry)
 check "Apps & features entry" test -n "$key"
 check "its publisher" test "$(entry_value "$key" Publisher)" = "Brindel Ltd."
 check "its version $old_version" test "$(entry_value "$key" DisplayVersion)" = "$old_version"
-check "its icon" test -n "$(entry_value "$key" DisplayIcon)"
+# Apps & features takes an MSI product's icon from its registration, not from DisplayIcon.
+product_icon() {
+  wine reg query 'HKCR\Installer\Products' /s 2>/dev/null | tr -d '\r' |
+    awk '$1 == "ProductIcon" { $1 = ""; $2 = ""; sub(/^  */, ""); print; exit }'
+}
+icon=$(product_icon)
+check "its icon" test -n "$icon" -a -f "$(unix "$icon")"
 
 # Settings beside the program: the folder keeps them.
 printf '\xff\xfe' >"$APP/config.ini"
@@ -92,8 +104,9 @@ wineserver -w
 log "uninstall"
 wine msiexec /x "$winwork\\Dormero-new.msi" /qn
 check "the program is gone" test ! -e "$APP/Dormero.exe"
+check "its console companion is gone" test ! -e "$APP/Dormero.com"
 check "the language files are gone" test ! -e "$APP/Languages"
-check "the shortcut is gone" test ! -e "$LNK"
+check "the shortcut is gone" shortcut_gone
 check "the logon task is gone" test ! -e "$JOB"
 check "the Apps & features entry is gone" test -z "$(uninstall_entry)"
 check "the user's config.ini stays" test -f "$APP/config.ini"
