@@ -37,6 +37,13 @@ TFrmNotice::TFrmNotice(const TReminderEnv& env) : TQorDDForm(L"FrmNotice"), FEnv
     btnknow.SetBounds(190, 182, 110, 28);
     btnknow.SetCaption(L"Ok");
     btnknow.OnClick = [this](TQorComponent*) { btnknowClick(); };
+    tmrWait.SetEnabled(false);
+    tmrWait.OnTimer = [this](TQorComponent*) {
+        tmrWait.SetEnabled(false);
+        edtPsw.SetEnabled(true);
+        btnknow.SetEnabled(true);
+        SetActiveControl(&edtPsw);
+    };
     DefaultButton = &btnknow;  // Enter in the password field confirms the cancel
     btnlater.SetBounds(310, 182, 110, 28);
     btnlater.SetCaption(L"Delay");
@@ -99,7 +106,17 @@ void TFrmNotice::tmr1Timer() {
 
 void TFrmNotice::btnknowClick() {
     if (ckbAll.Checked() || chthis.Checked()) {
-        if (edtPsw.Visible() && !FEnv.Accepts(edtPsw.Text())) {
+        if (tmrWait.Enabled()) return;  // Enter while waiting after wrong answers
+        const bool guarded = edtPsw.Visible();
+        const bool right = !guarded || FEnv.Accepts(edtPsw.Text());
+        const unsigned waitMs = guarded && FEnv.Throttle ? FEnv.Throttle->Answered(right) : 0;
+        if (!right) {
+            if (waitMs > 0) {
+                edtPsw.SetEnabled(false);
+                btnknow.SetEnabled(false);
+                tmrWait.SetInterval(waitMs);
+                tmrWait.SetEnabled(true);
+            }
             // The countdown goes on behind the message.
             wsmsgbx1.MsgDlg(FEnv.Text(L"Translation", L"Information", L"Information"),
                             FEnv.Text(L"Message", L"invailPsw", L"Password error."), TMsgDlgType::mtError, mbOK, 0,

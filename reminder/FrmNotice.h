@@ -29,6 +29,8 @@ public:
     TQorMenuButton& btnlater = Add<TQorMenuButton>(L"btnlater");
     TQorPopupMenu& fxpmn1 = Add<TQorPopupMenu>(L"fxpmn1");
     TQorTimer& tmr1 = Add<TQorTimer>(L"tmr1");
+    // After wrong passwords the box and Ok wait, as in the password prompt (the countdown goes on).
+    TQorTimer& tmrWait = Add<TQorTimer>(L"tmrWait");
     TQorMsgBox& wsmsgbx1 = Add<TQorMsgBox>(L"wsmsgbx1");
 
     void FormShow();

@@ -234,6 +234,41 @@ TEST_F(FrmNoticeTest, WrongPasswordKeepsTheWindowOpenWithItsStates) {
     EXPECT_EQ(Host.DialogCaptions, (std::vector<std::wstring>{L"Notice", L"Hinweis", L"Hinweis", L"Hinweis"}));
 }
 
+// The reminder's password box is slowed down by wrong answers like the prompt,
+// with the same count for the run; the countdown goes on meanwhile.
+TEST_F(FrmNoticeTest, WrongPasswordsMakeTheReminderWaitToo) {
+    Protect(L"Secret");
+    TPasswordThrottle throttle;
+    Env.Throttle = &throttle;
+    std::vector<std::function<void(TQorForm&)>> steps;
+    for (int i = 0; i <= TPasswordThrottle::kFreeWrongAnswers; ++i) {
+        steps.push_back([&, i](TQorForm& f) {
+            TFrmNotice& n = N(f);
+            if (i == 0) n.ckbAll.Click();
+            n.edtPsw.UserReplaceText(L"guess");
+            n.btnknow.Click();
+        });
+        steps.push_back([](TQorForm& f) { dynamic_cast<TQorMsgForm&>(f).Buttons()[0]->Click(); });
+    }
+    steps.push_back([&](TQorForm& f) {
+        TFrmNotice& n = N(f);
+        EXPECT_FALSE(n.edtPsw.Enabled());
+        EXPECT_FALSE(n.btnknow.Enabled());
+        n.btnknow.Click();  // Enter reaches the default button even so: nothing is checked
+        EXPECT_EQ(n.ModalResult(), mrNone);
+        Host.Advance(TPasswordThrottle::kFirstWaitMs - 1);
+        EXPECT_FALSE(n.btnknow.Enabled());
+        Host.Advance(1);
+        EXPECT_TRUE(n.edtPsw.Enabled());
+        EXPECT_TRUE(n.btnknow.Enabled());
+        EXPECT_TRUE(Host.IsRunning(n.tmr1)) << "the countdown went on";
+        n.edtPsw.UserReplaceText(L"Secret");
+        n.btnknow.Click();
+    });
+    EXPECT_EQ(Run(stDaily, 300, steps), (TNoticeAnswer{mrCancel, true, 0}));
+    EXPECT_EQ(throttle.Answered(false), 0u) << "the right answer cleared the count";
+}
+
 TEST_F(FrmNoticeTest, WithoutProtectionNoPasswordIsAskedAnywhere) {
     Env.enabPsw = true;  // switched on, but no password: protection is off
     TNoticeAnswer a = Run(stDaily, 300, {[&](TQorForm& f) {
