@@ -80,12 +80,7 @@ void TfrmInputPsw::btnYesClick() {
     const bool right = FEnv.Accepts(edtPsw.Text());
     const unsigned waitMs = FEnv.Throttle ? FEnv.Throttle->Answered(right) : 0;
     if (!right) {
-        if (waitMs > 0) {
-            edtPsw.SetEnabled(false);
-            btnYes.SetEnabled(false);
-            tmrWait.SetInterval(waitMs);
-            tmrWait.SetEnabled(true);
-        }
+        StartPasswordWait(edtPsw, btnYes, tmrWait, waitMs);
         FErrorBox.MsgDlg(FEnv.Text(L"Translation", L"Error", L"Error"),
                          FEnv.Text(L"Message", L"invailPsw", L"Password error."), TMsgDlgType::mtError, mbOK, 0,
                          L"", -1, -1);
@@ -97,9 +92,7 @@ void TfrmInputPsw::btnYesClick() {
 void TfrmInputPsw::btnNoClick() { SetModalResult(mrNo); }
 
 void TfrmInputPsw::tmrWaitTimer() {
-    tmrWait.SetEnabled(false);
-    edtPsw.SetEnabled(true);
-    btnYes.SetEnabled(true);
+    EndPasswordWait(edtPsw, btnYes, tmrWait);
     SetActiveControl(&edtPsw);
 }
 

@@ -39,9 +39,7 @@ TFrmNotice::TFrmNotice(const TReminderEnv& env) : TQorDDForm(L"FrmNotice"), FEnv
     btnknow.OnClick = [this](TQorComponent*) { btnknowClick(); };
     tmrWait.SetEnabled(false);
     tmrWait.OnTimer = [this](TQorComponent*) {
-        tmrWait.SetEnabled(false);
-        edtPsw.SetEnabled(true);
-        btnknow.SetEnabled(true);
+        EndPasswordWait(edtPsw, btnknow, tmrWait);
         SetActiveControl(&edtPsw);
     };
     DefaultButton = &btnknow;  // Enter in the password field confirms the cancel
@@ -111,12 +109,7 @@ void TFrmNotice::btnknowClick() {
         const bool right = !guarded || FEnv.Accepts(edtPsw.Text());
         const unsigned waitMs = guarded && FEnv.Throttle ? FEnv.Throttle->Answered(right) : 0;
         if (!right) {
-            if (waitMs > 0) {
-                edtPsw.SetEnabled(false);
-                btnknow.SetEnabled(false);
-                tmrWait.SetInterval(waitMs);
-                tmrWait.SetEnabled(true);
-            }
+            StartPasswordWait(edtPsw, btnknow, tmrWait, waitMs);
             // The countdown goes on behind the message.
             wsmsgbx1.MsgDlg(FEnv.Text(L"Translation", L"Information", L"Information"),
                             FEnv.Text(L"Message", L"invailPsw", L"Password error."), TMsgDlgType::mtError, mbOK, 0,

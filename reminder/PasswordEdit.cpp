@@ -38,3 +38,17 @@ void BindPasswordEdit(TQorEdit& edt, std::function<bool()> isDark, bool fontSele
     if (fontSelect)
         edt.OnFontSelect = [isDark](TQorComponent*, TFont& font) { font.Color = PswFontColor(isDark()); };
 }
+
+void StartPasswordWait(TQorEdit& edt, TQorButton& confirm, TQorTimer& wait, unsigned waitMs) {
+    if (waitMs == 0) return;
+    edt.SetEnabled(false);
+    confirm.SetEnabled(false);
+    wait.SetInterval(waitMs);
+    wait.SetEnabled(true);
+}
+
+void EndPasswordWait(TQorEdit& edt, TQorButton& confirm, TQorTimer& wait) {
+    wait.SetEnabled(false);
+    edt.SetEnabled(true);
+    confirm.SetEnabled(true);
+}

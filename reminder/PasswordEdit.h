@@ -23,6 +23,11 @@ TColor PswTxtHintColor(bool dark);   // #AAAAAA dark, #DFE0E2 light
 // picture (21 dark, none light) and placeholder.
 void ApplyPswEditLook(TQorEdit& edt, bool dark, const std::wstring& placeholder);
 
+// After wrong answers (`waitMs` from the throttle): the edit and its confirming
+// button are off until `wait` fires; then back on, the edit focused by the caller.
+void StartPasswordWait(TQorEdit& edt, TQorButton& confirm, TQorTimer& wait, unsigned waitMs);
+void EndPasswordWait(TQorEdit& edt, TQorButton& confirm, TQorTimer& wait);
+
 // Binds the show/hide button and the placeholder colour; with `fontSelect` also
 // the text colour at paint time (the main window's edits follow a theme switch).
 void BindPasswordEdit(TQorEdit& edt, std::function<bool()> isDark, bool fontSelect);
