@@ -69,6 +69,7 @@ TScriptAnswer TFrmASMain::RunScript(const TScriptRequest& request, unsigned& wai
             return {seRefused,
                     Lang(L"AutoShutDown", L"PswNotSet", L"You have not set a password yet and cannot start the task")};
         TEditorValues editor = EditorValuesFor(c, ReadEditor());
+        // Checked before the editor shows the values: a refused command leaves the window as it was.
         TShutDownTask probe;
         probe.IsAt = editor.Kind;
         std::wstring error;
