@@ -83,24 +83,30 @@ bool PumpMessagesUntil(const std::function<bool()>& done, unsigned timeoutMs) {
 
 TLoopbackServer::TLoopbackServer(const std::wstring& extraArgs) {
     FSecure = extraArgs.find(L"--cert") != std::wstring::npos;
-    static int counter = 0;
-    FPortFile = L"Z:\\tmp\\dormero-online-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                std::to_wstring(++counter) + L".port";
-    DeleteFileW(FPortFile.c_str());
     std::wstring script = SourceFile(L"tests\\tools\\online_server.py");
     if (script.empty()) return;
-    std::wstring cmd = L"Z:\\usr\\bin\\python3 " + Quote(Utf8ToWide(UnixPathOf(script))) + L" --port-file " +
-                       Quote(Utf8ToWide(UnixPathOf(FPortFile))) + L" --lifetime 600 " + extraArgs;
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    for (int i = 0; i < 200 && FPort == 0; ++i) {
-        std::string text = ReadSmallFile(FPortFile);
-        if (!text.empty()) FPort = atoi(text.c_str());
-        if (FPort == 0) Sleep(50);
+    // A loaded machine can take its time to start Python: a start that gave no port
+    // within its time is tried once more under a new name.
+    for (int attempt = 0; attempt < 2 && FPort == 0; ++attempt) {
+        static int counter = 0;
+        // The name carries the tick count too: Wine's process ids repeat from run to run,
+        // and /tmp is shared with every other run on the machine.
+        FPortFile = L"Z:\\tmp\\dormero-online-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                    std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(++counter) + L".port";
+        DeleteFileW(FPortFile.c_str());
+        std::wstring cmd = L"Z:\\usr\\bin\\python3 " + Quote(Utf8ToWide(UnixPathOf(script))) + L" --port-file " +
+                           Quote(Utf8ToWide(UnixPathOf(FPortFile))) + L" --lifetime 600 " + extraArgs;
+        STARTUPINFOW si{};
+        si.cb = sizeof(si);
+        PROCESS_INFORMATION pi{};
+        if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return;
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+        for (int i = 0; i < 600 && FPort == 0; ++i) {
+            std::string text = ReadSmallFile(FPortFile);
+            if (!text.empty()) FPort = atoi(text.c_str());
+            if (FPort == 0) Sleep(50);
+        }
     }
 }
 
