@@ -35,7 +35,8 @@ TScriptAnswer TFrmASMain::RunScript(const TScriptRequest& request, unsigned& wai
     TLangLookup lang = [this](const std::wstring& s, const std::wstring& k, const std::wstring& d) {
         return Lang(s, k, d);
     };
-    TScriptParse parsed = ParseScriptArguments(request.Args, Now(), lang);
+    const TDateTime now = Now();  // one moment for the whole answer
+    TScriptParse parsed = ParseScriptArguments(request.Args, now, lang);
     if (!parsed.Ok) return {seBadArguments, parsed.Error};
     const TScriptCommand& c = parsed.Command;
 
@@ -53,10 +54,10 @@ TScriptAnswer TFrmASMain::RunScript(const TScriptRequest& request, unsigned& wai
             s.Protected = ProtectionOn();
             if (t.IsAt == stFromnow) {
                 s.SecondsLeft = std::max<int64_t>(0, t.AfterTime);
-                s.NextAt = Now() + static_cast<double>(s.SecondsLeft) / 86400.0;
+                s.NextAt = now + static_cast<double>(s.SecondsLeft) / 86400.0;
             } else if (t.IsAt != stOnidle) {
                 s.NextAt = t.at;
-                s.SecondsLeft = t.at > Now() ? AbsSecondsBetween(Now(), t.at) : 0;
+                s.SecondsLeft = t.at > now ? AbsSecondsBetween(now, t.at) : 0;
             }
         }
         return {seDone, c.Json ? Utf8ToWide(ScriptStatusJson(s)) : s.Text};
@@ -73,7 +74,7 @@ TScriptAnswer TFrmASMain::RunScript(const TScriptRequest& request, unsigned& wai
         TShutDownTask probe;
         probe.IsAt = editor.Kind;
         std::wstring error;
-        if (!CheckTaskValues(probe, editor, Now(), lang, error)) return {seRefused, error};
+        if (!CheckTaskValues(probe, editor, now, lang, error)) return {seRefused, error};
         ShowEditorValues(editor);
         TArmVerdict verdict = FArmed.Arm(ReadEditor());
         if (verdict == TArmVerdict::Refused) return {seRefused, LastError()};

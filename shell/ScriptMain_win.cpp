@@ -44,7 +44,7 @@ TLangLookup ActiveLanguage() {
     wchar_t name[128] = {};
     GetPrivateProfileStringW(L"Settings", L"Language", L"", name, 128, config.ConfigFile.c_str());
     std::wstring language, langFile;
-    if (name[0] && Languages().ListLanguages(config.path).size() > 0) {
+    if (name[0]) {
         for (const std::wstring& known : Languages().ListLanguages(config.path))
             if (SameText(known, name)) Languages().LoadLanguage(config.path, known, language, langFile);
     }
