@@ -134,13 +134,16 @@ int CountProcessesNamed(const wchar_t* exeName) {
 }
 
 void EndAllDormero() {
-    ForEachProcessNamed(L"Dormero.exe", [](DWORD pid) {
-        HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
-        if (!h) return;
-        TerminateProcess(h, 1);
-        WaitForSingleObject(h, 5000);
-        CloseHandle(h);
-    });
+    // The test copy too: any copy left running would answer the next test's hand-over and pipe.
+    for (const wchar_t* name : {L"Dormero.exe", L"DormeroTest.exe"}) {
+        ForEachProcessNamed(name, [](DWORD pid) {
+            HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+            if (!h) return;
+            TerminateProcess(h, 1);
+            WaitForSingleObject(h, 5000);
+            CloseHandle(h);
+        });
+    }
     for (int i = 0; i < 50 && FindWindowW(kMainWindowClass, nullptr); ++i) Sleep(100);
 }
 
