@@ -424,6 +424,16 @@ TQorCalendar* TQorDateTimePicker::DropDownCalendar() {
     if (Kind != TQorDateTimeKind::Date || !IsEnabled()) return nullptr;
     FCalendar = std::make_unique<TQorCalendar>();
     FCalendar->Font = Font();
+    // The theme's colours first, so that a dark window opens a dark calendar.
+    if (const TQorColorManager* cm = AcceptColorManager ? ColorManager() : nullptr) {
+        TQorCalendar& c = *FCalendar;
+        c.BackColor = cm->Form.Drop;
+        c.DayNameColor = c.YearMonthColor = cm->Font.Common.Normal;
+        c.WeekDayColor = cm->Font.Common.Disable;
+        c.SelectColor = cm->Item.Select;
+        c.HoverColor = cm->Item.Over;
+        c.SelectFontColor = c.HoverFontColor = cm->Font.Item.Select;
+    }
     TQorCalendar* calendar = FCalendar.get();
     if (OnInitCalndar) OnInitCalndar(this, calendar);
     if (calendar && calendar != FCalendar.get()) *FCalendar = *calendar;
@@ -544,6 +554,13 @@ TQorTxtStyle* TQorTxtStyles::GetItem(int index) {
 void TQorAdvLabel::Clear() {
     FRuns.clear();
     StoreCaption(L"");
+}
+
+void TQorAdvLabel::SetRuns(std::vector<TQorTextRun> runs) {
+    std::wstring text;
+    for (const auto& run : runs) text += run.Text;
+    FRuns = std::move(runs);
+    if (!StoreCaption(text)) Changed(TQorChange::Text);
 }
 
 void TQorAdvLabel::AddText(const std::wstring& text, const std::wstring& hint, int styleIndex, int imgIndex,

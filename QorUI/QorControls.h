@@ -516,6 +516,8 @@ public:
     void Clear();
     void AddText(const std::wstring& text, const std::wstring& hint, int styleIndex, int imgIndex, bool newLine,
                  bool isRTL);
+    // All runs at once: one change, one new name for a screen reader.
+    void SetRuns(std::vector<TQorTextRun> runs);
     // Text() is every run's text joined without separators.
     const std::vector<TQorTextRun>& Runs() const { return FRuns; }
 

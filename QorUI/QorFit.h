@@ -25,3 +25,14 @@ inline constexpr unsigned kMinFitDpi = 48;
 // `dpi`, or the highest lower DPI at which the window fits into a work area of
 // `workWidth` x `workHeight` device pixels (never below kMinFitDpi).
 unsigned DpiToFit(const TQorFrameSize& size, unsigned dpi, int workWidth, int workHeight);
+
+// Where a check box puts its mark and its caption inside `rc`: one line centred
+// beside the mark when it fits; else, where the box is tall enough, the caption
+// wrapped (`wrappedHeight` at the text's width) and centred, with the mark beside
+// its first line (`lineHeight`). A caption fitting neither way stays one line and
+// is cut with an ellipsis.
+struct TQorCheckLayout {
+    TRect Mark, Text;
+    bool Wrapped = false;
+};
+TQorCheckLayout CheckBoxLayout(const TRect& rc, int mark, int gap, int lineWidth, int lineHeight, int wrappedHeight);

@@ -308,6 +308,19 @@ std::wstring RoundTripDateFormat(const TFormatSettings& fs) {
     return Picture(out);
 }
 
+TDateLayout ShortDateLayout(const TFormatSettings& fs) {
+    std::wstring order;
+    std::vector<std::wstring> between;
+    for (const auto& t : Tokenize(RoundTripDateFormat(fs))) {
+        wchar_t part = t.Letter == L'y' ? L'Y' : t.Letter == L'M' ? L'M' : t.Letter == L'd' ? L'D' : 0;
+        if (part && order.find(part) == std::wstring::npos) order += part;
+        if (!t.Letter && order.size() == between.size() + 1 && order.size() < 3) between.push_back(t.Literal);
+    }
+    // One separator between all three parts ("2026年12月14日" has none such).
+    if (order.size() != 3 || between.size() != 2 || between[0] != between[1] || between[0].empty()) return {};
+    return {order, between[0]};
+}
+
 namespace {
 
 // A text is read with the round-trip picture first, then with the user's own,

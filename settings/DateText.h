@@ -17,6 +17,15 @@ std::wstring RoundTripDateFormat(const TFormatSettings& fs);
 // Any Windows picture ("dd.MM.yyyy", "tt h:mm:ss", "dddd, MMMM d") applied to a value.
 std::wstring FormatWithPicture(std::wstring_view picture, TDateTime value, const TFormatSettings& fs);
 
+// How the user's short date lays out a numeric date: "MDY", "DMY" or "YMD", and the
+// text between the parts ("/" for "M/d/yyyy"). Pictures without all three parts read
+// as year first with "-".
+struct TDateLayout {
+    std::wstring Order = L"YMD";
+    std::wstring Separator = L"-";
+};
+TDateLayout ShortDateLayout(const TFormatSettings& fs);
+
 // The time of day only.
 std::wstring TimeToText(TDateTime value, const TFormatSettings& fs);
 // Date, a blank and the time; the time is left out when it is exactly midnight.

@@ -125,7 +125,9 @@ void TFrmASMain::BindEvents() {
         RePaintForm();
     };
     edtPsw->OnChange = [this](TQorComponent*) { Config.Psw = edtPsw->Text(); };
-    edtPsw->OnBtnExtraClick = [this](TQorComponent*) { TogglePasswordShown(*edtPsw); };
+    // The password box, its placeholder and the reminder's minutes take the theme's box colours.
+    BindPasswordEdit(*edtPsw, [this] { return Config.dakmod; }, true);
+    edtTime->OnFontSelect = [this](TQorComponent*, TFont& font) { font.Color = PswFontColor(Config.dakmod); };
 
     btnstart->OnClick = [this](TQorComponent*) { btnstartClick(); };
     // Green while it offers to start; quiet in the window's colour while it offers to cancel.
@@ -308,12 +310,18 @@ void TFrmASMain::AmPmListChanged(TQorDateTimePicker& picker, TQorComboBox& list)
 }
 
 void TFrmASMain::InitTimeControls() {
+    TFormatSettings fs = FDeps.Os->Formats();
+    // The date picker writes its date as the clock and the status line do.
+    TDateLayout layout = ShortDateLayout(fs);
+    pkspecialdata->DateOrder = layout.Order == L"MDY"   ? TQorDateOrder::MDY
+                               : layout.Order == L"DMY" ? TQorDateOrder::DMY
+                                                        : TQorDateOrder::YMD;
+    pkspecialdata->DateSeparator = layout.Separator;
     TDateTime today = DateOf(Now());
     pkspecialdata->SetDateTime(DateOf(Config.SpecialTime) > today ? DateOf(Config.SpecialTime) : today);
     pkspecialtime->SetDateTime(Config.SpecialTime);
     if (Config.DialyTime != kNoDailyTime) pkdaily->SetDateTime(Config.DialyTime);
 
-    TFormatSettings fs = FDeps.Os->Formats();
     for (TQorDateTimePicker* p : {pkspecialtime, pkdaily}) {
         p->AMDesignator = fs.TimeAMString;
         p->PMDesignator = fs.TimePMString;
@@ -494,8 +502,9 @@ void TFrmASMain::ShowTaskInfo() {
     bool lineChanged = runs != FStatusRuns || lblShutinfo->Runs().size() != runs.size();
     FStatusRuns = std::move(runs);
     if (lineChanged) {
-        lblShutinfo->Clear();
-        for (const auto& run : FStatusRuns) lblShutinfo->AddText(run.Text, L"", run.Style, -1, false, false);
+        std::vector<TQorTextRun> shown;
+        for (const auto& run : FStatusRuns) shown.push_back({run.Text, L"", run.Style, -1, false, false});
+        lblShutinfo->SetRuns(std::move(shown));
     }
 
     std::wstring fromNow = Lang(L"Translation", L"FrmASMain.ckfromnow.caption", L"From now");

@@ -79,6 +79,8 @@ void TFrmASMain::BuildControls() {
     OrvaPanel2 = Make<TQorPanel>(*this, L"OrvaPanel2", nullptr, 280, 92, 510, 260);
     ckspecial = Radio(*this, L"ckspecial", OrvaPanel2, 12, 12, 150, L"Special Time");
     ckfromnow = Radio(*this, L"ckfromnow", OrvaPanel2, 12, 52, 150, L"From now");
+    // Two lines' room, centred on its row: the caption carries the date and time while chosen.
+    ckfromnow->SetBounds(12, 46, 150, 36);
     ckIdle = Radio(*this, L"ckIdle", OrvaPanel2, 12, 92, 150, L"On Idle");
     ckdaily = Radio(*this, L"ckdaily", OrvaPanel2, 12, 132, 150, L"Daily");
     ckweekly = Radio(*this, L"ckweekly", OrvaPanel2, 12, 172, 150, L"Weekly");

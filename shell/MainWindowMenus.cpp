@@ -97,9 +97,19 @@ void TFrmASMain::FollowTheme(bool force) {
 void TFrmASMain::ApplyDarkMode(bool dark) {
     ApplyThemeColors(FColors, dark);
     for (TQorPopupMenu* menu : {pmsys, pmtray}) menu->ReBliudMenu();
-    edtPsw->SetSkinSet({.Box = dark ? skDarkBox : skNone, .ExtraBtn = edtPsw->SkinSet().ExtraBtn});
+    const int box = dark ? skDarkBox : skNone;
+    for (TQorControl* list : std::initializer_list<TQorControl*>{cbbtime, cbbtime1, cbbweekly, edtPsw}) {
+        TQorSkinSet skins = list->SkinSet();
+        skins.Box = box;
+        list->SetSkinSet(skins);
+    }
+    for (TQorControl* c : std::initializer_list<TQorControl*>{edtfrmh, edtfrmm, edtidleh, edtidlem, pkdaily,
+                                                             pkspecialdata, pkspecialtime, edtTime})
+        c->SetColor(FColors.Form.Main);
+    // The status band takes the theme's title colour: blue in the light theme, the
+    // dark title's colour in the dark one.
+    QorPanel1->SetColor(FColors.Caption.Active);
     for (const auto& component : Components()) {
         if (auto* control = dynamic_cast<TQorControl*>(component.get())) control->UpdateControlCanvas();
     }
 }
-

@@ -1,4 +1,6 @@
 // Labels of styled text runs, flowing left to right and wrapping at word ends.
+#include <oleacc.h>
+
 #include <algorithm>
 
 #include "QorUI/win32/QorControlPeer_win.h"
@@ -12,6 +14,13 @@ public:
 
 protected:
     void Paint(TGdiCanvas& canvas, const TRect& rc) override;
+    LONG AccessibleRole() const override { return ROLE_SYSTEM_STATICTEXT; }
+    void SyncText() override {
+        const bool renamed = TextOf(H) != WindowText();
+        TQorControlPeer::SyncText();
+        // A reader hears a new sentence once, as the line's new name.
+        if (renamed) NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, H, OBJID_CLIENT, CHILDID_SELF);
+    }
 
 private:
     TQorAdvLabel& A;

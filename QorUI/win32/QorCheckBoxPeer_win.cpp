@@ -1,4 +1,5 @@
 // Check boxes and radio items: native buttons with the kit's mark and text.
+#include "QorUI/QorFit.h"
 #include "QorUI/win32/QorFormPeer_win.h"
 #include "QorUI/win32/QorPressPeer_win.h"
 
@@ -31,8 +32,15 @@ LRESULT TQorCheckBoxPeer::DrawFace(NMCUSTOMDRAW* cd) {
     TGdiCanvas canvas(cd->hdc, cd->rc.right, cd->rc.bottom, Dpi(), Fonts());
     TRect rc = ToRect(cd->rc);
     canvas.FillRect(rc, F.BackgroundOf(M.Parent()));
-    int box = S(16);
-    TRect mark{rc.Left, rc.Top + (rc.Height() - box) / 2, rc.Left + box, rc.Top + (rc.Height() + box) / 2};
+    TFont font = M.Font();
+    font.Color = TextColor(&TQorFontColors::Common);
+    // A caption too long for one line wraps where the box was given the height.
+    const int box = S(16), gap = S(5);
+    SIZE line = M.Caption().empty() ? SIZE{0, 0} : Fonts().TextSize(M.Caption(), font, Dpi());
+    SIZE wrapped = line;
+    if (line.cx > rc.Width() - box - gap) wrapped = Fonts().TextSize(M.Caption(), font, Dpi(), rc.Width() - box - gap);
+    TQorCheckLayout layout = CheckBoxLayout(rc, box, gap, line.cx, line.cy, wrapped.cy);
+    const TRect& mark = layout.Mark;
     bool hot = (cd->uItemState & CDIS_HOT) != 0, down = (cd->uItemState & CDIS_SELECTED) != 0;
     int look = !C.IsEnabled() ? 3 : down ? 2 : hot ? 1 : 0;
     int skin = M.SkinSet().Check >= 0 ? M.SkinSet().Check : C.RadioItem ? skRadio : skCheckbox;
@@ -41,10 +49,8 @@ LRESULT TQorCheckBoxPeer::DrawFace(NMCUSTOMDRAW* cd) {
         if (C.Checked())
             canvas.FillRect(TRect{mark.Left + S(4), mark.Top + S(4), mark.Right - S(4), mark.Bottom - S(4)}, RGBHex(0x2F80D1));
     }
-    TFont font = M.Font();
-    font.Color = TextColor(&TQorFontColors::Common);
-    TRect text{mark.Right + S(5), rc.Top, rc.Right, rc.Bottom};
-    canvas.Text(text, M.Caption(), font, tfVCenter | tfEndEllipsis);
+    const TRect& text = layout.Text;
+    canvas.Text(text, M.Caption(), font, layout.Wrapped ? tfWordBreak | tfEndEllipsis : tfVCenter | tfEndEllipsis);
     if (cd->uItemState & CDIS_FOCUS) {
         RECT fr{text.Left - 1, rc.Top + 1, rc.Right - 1, rc.Bottom - 1};
         DrawFocusRect(cd->hdc, &fr);

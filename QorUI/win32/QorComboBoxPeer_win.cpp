@@ -32,6 +32,7 @@ private:
     static constexpr int kVisibleRows = 8, kRowHeight96 = 20;
     bool IsOpenCheckList() const { return C.Setting.ShowCheckBox && SendMessageW(H, CB_GETDROPPEDSTATE, 0, 0); }
     void ClickListItem(int index, bool onCheck);
+    void PaintBox(TGdiCanvas& canvas, const TRect& rc);
     TQorComboBox& C;
     HWND FList = nullptr;
     bool FListClick = false;
@@ -50,6 +51,9 @@ void TQorComboBoxPeer::Moving(const TPlace& p) {
 }
 
 void TQorComboBoxPeer::Created(const TPlace&) {
+    // With the version 6 controls the open list's height follows this count
+    // (30 rows by default), not the window's height.
+    SendMessageW(H, CB_SETMINVISIBLE, kVisibleRows, 0);
     COMBOBOXINFO info{};
     info.cbSize = sizeof(info);
     if (GetComboBoxInfo(H, &info) && info.hwndList) {
@@ -136,6 +140,12 @@ bool TQorComboBoxPeer::Message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         result = 0;
         return true;
     }
+    // A box picture (the dark theme's) replaces the system's frame and button.
+    if (hwnd == H && msg == WM_PAINT && M.SkinSet().Box >= 0 && !IsHighContrast()) {
+        PaintBuffered(H, Dpi(), Fonts(), [this](TGdiCanvas& canvas, const RECT& client) { PaintBox(canvas, ToRect(client)); });
+        result = 0;
+        return true;
+    }
     // Enter on the highlighted item of an open check list: a click on its text;
     // Space: a click on its check mark.
     bool enter = msg == WM_KEYDOWN && wParam == VK_RETURN, space = msg == WM_CHAR && wParam == L' ';
@@ -145,6 +155,21 @@ bool TQorComboBoxPeer::Message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         return true;
     }
     return false;
+}
+
+void TQorComboBoxPeer::PaintBox(TGdiCanvas& canvas, const TRect& rc) {
+    canvas.FillRect(rc, F.BackgroundOf(M.Parent()));
+    const bool open = SendMessageW(H, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    const int state = !M.IsEnabled() ? 3 : GetFocus() == H || open ? 2 : 0;
+    DrawSkin(canvas, M.SkinManager(), M.SkinSet().Box, state, rc);
+    const int arrow = S(14), pad = S(6);
+    TFont font = M.Font();
+    font.Color = TextColor(&TQorFontColors::Item);
+    canvas.Text(TRect{rc.Left + pad, rc.Top, rc.Right - arrow - 2 * pad, rc.Bottom}, C.Text(), font,
+                tfVCenter | tfEndEllipsis);
+    const int top = rc.Top + (rc.Height() - arrow) / 2;
+    DrawSkin(canvas, M.SkinManager(), skArrowDown, M.IsEnabled() ? (open ? 2 : 0) : 3,
+             TRect{rc.Right - arrow - pad, top, rc.Right - pad, top + arrow});
 }
 
 void TQorComboBoxPeer::DrawItem(DRAWITEMSTRUCT* dis) {

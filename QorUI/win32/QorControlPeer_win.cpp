@@ -1,6 +1,7 @@
 #include "QorUI/win32/QorControlPeer_win.h"
 #include "QorUI/win32/Window_win.h"
 
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -247,6 +248,29 @@ LRESULT CALLBACK TQorControlPeer::CustomProc(HWND hwnd, UINT msg, WPARAM wParam,
     }
 }
 
+TQorAccessibleFacts TQorControlPeer::AccessibleFacts() {
+    // A reader may keep the object after the window is gone: it finds the peer
+    // through the window each time, and nothing once the window is destroyed.
+    HWND hwnd = H;
+    auto peer = [hwnd]() -> TQorControlPeer* {
+        return IsWindow(hwnd) ? reinterpret_cast<TQorControlPeer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)) : nullptr;
+    };
+    TQorAccessibleFacts facts;
+    facts.Role = AccessibleRole();
+    if (HasAccessibleValue())
+        facts.Value = [peer] {
+            TQorControlPeer* p = peer();
+            return p ? p->AccessibleValue() : std::wstring();
+        };
+    if (facts.Role == ROLE_SYSTEM_PUSHBUTTON) {
+        facts.DefaultAction = L"Press";
+        facts.DoDefault = [peer] {
+            if (TQorControlPeer* p = peer()) p->M.ClickByUser();
+        };
+    }
+    return facts;
+}
+
 LRESULT TQorControlPeer::Custom(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_PAINT:
@@ -257,6 +281,11 @@ LRESULT TQorControlPeer::Custom(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONUP:
             Released(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             return 0;
+        case WM_GETOBJECT:
+            if (static_cast<LONG>(static_cast<DWORD>(lParam)) == OBJID_CLIENT && AccessibleRole()) {
+                if (LRESULT r = AnswerAccessibleObject(H, wParam, AccessibleFacts())) return r;
+            }
+            break;
         case WM_SETCURSOR:
             if (M.Cursor == TQorCursor::HandPoint) {
                 SetCursor(LoadCursorW(nullptr, IDC_HAND));

@@ -11,6 +11,7 @@
 
 #include "QorUI/QorControls.h"
 #include "QorUI/QorManagers.h"
+#include "QorUI/win32/QorAccessible_win.h"
 #include "QorUI/win32/QorCanvas_win.h"
 
 class TQorFormPeer;
@@ -81,6 +82,11 @@ protected:
     virtual bool Message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
     // The controls the kit draws itself.
     virtual void Paint(TGdiCanvas& canvas, const TRect& rc);
+    // What a screen reader is told a part the kit draws is (ROLE_SYSTEM_...); 0 leaves
+    // the system's answer. A button's default action is a click.
+    virtual LONG AccessibleRole() const { return 0; }
+    virtual bool HasAccessibleValue() const { return false; }
+    virtual std::wstring AccessibleValue() const { return {}; }
     virtual void Released(int x, int y);
 
     void SyncValue();
@@ -108,6 +114,7 @@ private:
     static LRESULT CALLBACK CustomProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT Subclassed(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT Custom(UINT msg, WPARAM wParam, LPARAM lParam);
+    TQorAccessibleFacts AccessibleFacts();
 
     HWND FParent = nullptr;
     int FId = 0;

@@ -39,6 +39,7 @@ protected:
 
 private:
     void PaintText(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    void PaintFrame();
     TQorDateTimePicker& P;
     bool FSpin = false;  // the change under way comes from the up and down buttons or keys
 };
@@ -98,11 +99,37 @@ bool TQorDateTimePickerPeer::Message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
         return false;
     }
     if (msg == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN)) FSpin = true;
+    if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS) {
+        // The frame shows the focus.
+        result = CallDefault(hwnd, msg, wParam, lParam);
+        RedrawWindow(H, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+        return true;
+    }
+    if (msg == WM_NCPAINT && !IsHighContrast() && (GetWindowLongW(H, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)) {
+        PaintFrame();
+        result = 0;
+        return true;
+    }
     if (msg == WM_PAINT && GetFocus() != H && !IsHighContrast()) {
         PaintText(hwnd, msg, wParam, lParam, result);
         return true;
     }
     return false;
+}
+
+// The system's sunken edge is drawn in the theme's border and box colours instead.
+void TQorDateTimePickerPeer::PaintFrame() {
+    TWindowDc dc(H, true);
+    RECT rc;
+    GetWindowRect(H, &rc);
+    OffsetRect(&rc, -rc.left, -rc.top);
+    TQorColorManager* cm = Colors();
+    TColor border = !M.IsEnabled() ? (cm ? cm->Border.Disable : RGBHex(0xEDEDED))
+                                   : GetFocus() == H ? (cm ? cm->Border.Active : RGBHex(0x83B3E8))
+                                                     : (cm ? cm->Border.Normal : RGBHex(0xD9D9D9));
+    FrameRect(dc.Get(), &rc, F.SolidBrush(border));
+    InflateRect(&rc, -1, -1);
+    FrameRect(dc.Get(), &rc, F.SolidBrush(M.Color() != clNone ? M.Color() : cm ? cm->Form.Main : clWhite));
 }
 
 // The native picker draws its text in the system colours; away from the focus the

@@ -120,6 +120,12 @@ void TQorFormPeer::Relayout() {
     InvalidateRect(Handle(), nullptr, TRUE);
 }
 
+void TQorFormPeer::QuietTips(bool quiet) {
+    if (!FTooltip) return;
+    SendMessageW(FTooltip, TTM_POP, 0, 0);
+    SendMessageW(FTooltip, TTM_ACTIVATE, !quiet, 0);
+}
+
 // Tool tips of the frame buttons, from the caption-hint manager.
 void TQorFormPeer::UpdateFrameButtonTips() {
     if (!FTooltip) return;
@@ -353,6 +359,7 @@ LRESULT TQorFormPeer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_LBUTTONDOWN:
             FPressed = FrameButtonAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            if (FPressed != fbnNone) QuietTips(false);
             FHot = FPressed;
             if (FPressed != fbnNone) SetCapture(Handle());
             InvalidateRect(Handle(), nullptr, FALSE);
@@ -380,6 +387,8 @@ LRESULT TQorFormPeer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_WINDOWPOSCHANGING:
             // Shown by any road (shown, minimized, a modal loop): its controls are there first.
             if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) EnsureControls();
+            // A hidden window's tip would stay on the screen on its own.
+            if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) QuietTips(false);
             break;
         case WM_SETFOCUS:
             if (FForm.ActiveControl())

@@ -45,6 +45,9 @@ public:
     TQorFontCache& Fonts() { return FFonts; }
     TColor BackgroundOf(const TQorControl* container);
     HWND Tooltip() const { return FTooltip; }
+    // Takes down a tip on the screen and keeps tips away while `quiet` (a menu is open):
+    // a tip left standing would cover the menu its button opened.
+    void QuietTips(bool quiet);
     // Makes the windows of a control (and of what it holds) that waited for its first showing.
     void MakeWindows(TQorControlPeer& peer);
 

@@ -269,7 +269,9 @@ void TQorWinHost::ShowPopupMenu(TQorPopupMenu& menu, int x, int y) {
     if (!owner && !FPeers.empty()) owner = FPeers.begin()->second->Handle();
     if (owner) SetForegroundWindow(owner);
     FTracking = &menu;
+    for (const auto& [form, peer] : FPeers) peer->QuietTips(true);
     UINT id = TrackPopupMenuEx(hmenu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, x, y, owner, nullptr);
+    for (const auto& [form, peer] : FPeers) peer->QuietTips(false);
     FTracking = nullptr;
     DestroyMenu(hmenu);
     if (owner) PostMessageW(owner, WM_NULL, 0, 0);

@@ -1,4 +1,6 @@
 // Images: one picture of a skin strip, on the container's background.
+#include <oleacc.h>
+
 #include "QorUI/win32/QorControlPeer_win.h"
 #include "QorUI/win32/QorFormPeer_win.h"
 
@@ -14,6 +16,8 @@ protected:
         DrawSkin(canvas, M.SkinManager(), M.SkinSet().Graph, I.ImageIndex, rc);
         if (I.OnAfterDraw) I.OnAfterDraw(&I, canvas, rc);
     }
+    // A picture that acts on a click is a button to a reader.
+    LONG AccessibleRole() const override { return I.OnClick ? ROLE_SYSTEM_PUSHBUTTON : ROLE_SYSTEM_GRAPHIC; }
 
 private:
     TQorImage& I;

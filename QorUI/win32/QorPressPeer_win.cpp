@@ -38,3 +38,13 @@ bool TQorPressPeer::Message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, L
             return false;
     }
 }
+
+void TQorPressPeer::SyncText() {
+    const bool shown = (GetWindowLongW(H, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (shown) SendMessageW(H, WM_SETREDRAW, FALSE, 0);
+    TQorControlPeer::SyncText();
+    if (shown) {
+        SendMessageW(H, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(H, nullptr, TRUE);
+    }
+}

@@ -1,4 +1,6 @@
 // The star rater: five stars, filled in halves, pressed by the mouse.
+#include <oleacc.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +21,13 @@ protected:
         int star = std::max(1L, rc.right / 5);
         R.PressStar(x / star + 1, x % star < star / 2);
         InvalidateRect(H, nullptr, FALSE);
+    }
+    LONG AccessibleRole() const override { return ROLE_SYSTEM_SLIDER; }
+    bool HasAccessibleValue() const override { return true; }
+    // Stars of five: "3/5", "3.5/5".
+    std::wstring AccessibleValue() const override {
+        int halves = R.HalfStars();
+        return std::to_wstring(halves / 2) + (halves % 2 ? L".5" : L"") + L"/5";
     }
 
 private:

@@ -35,4 +35,32 @@ TEST(QorFit, AWindowShrinksOnlyAsFarAsTheWorkAreaNeeds) {
     }
 }
 
+// The countdown's caption carries the date and time: in its box of two lines'
+// height it wraps instead of losing its end.
+TEST(QorFit, ACheckBoxCaptionWrapsWhereItsBoxHasRoom) {
+    const TRect box{0, 46, 150, 82};  // 36 high, 16 mark, 5 gap: 129 for the text
+    struct TCase {
+        const char* name;
+        int lineWidth, wrappedHeight;
+        bool wrapped;
+        TRect text;
+        int markTop;
+    } cases[] = {
+        {"fits on one line", 60, 15, false, {21, 46, 150, 82}, 56},
+        {"too wide, two lines fit", 220, 30, true, {21, 49, 150, 79}, 48},
+        {"exactly the text's width stays one line", 129, 30, false, {21, 46, 150, 82}, 56},
+        {"three lines do not fit: one line, cut", 400, 45, false, {21, 46, 150, 82}, 56},
+        {"one long word does not wrap", 200, 15, false, {21, 46, 150, 82}, 56},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TQorCheckLayout l = CheckBoxLayout(box, 16, 5, c.lineWidth, 15, c.wrappedHeight);
+        EXPECT_EQ(l.Wrapped, c.wrapped);
+        EXPECT_EQ(l.Text, c.text);
+        EXPECT_EQ(l.Mark.Top, c.markTop);
+        EXPECT_EQ(l.Mark.Height(), 16);
+        EXPECT_EQ(l.Mark.Left, 0);
+    }
+}
+
 }  // namespace

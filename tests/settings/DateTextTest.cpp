@@ -183,4 +183,29 @@ TEST(DateText, RoundTripPictures) {
     }
 }
 
+// The date picker lays its numbers out as the user's short date does.
+TEST(DateText, ShortDateLayouts) {
+    struct Case {
+        const wchar_t* picture;
+        const wchar_t* order;
+        const wchar_t* separator;
+    } cases[] = {
+        {L"M/d/yyyy", L"MDY", L"/"},
+        {L"dd.MM.yyyy", L"DMY", L"."},
+        {L"yyyy/M/d", L"YMD", L"/"},
+        {L"d/M/yy", L"DMY", L"/"},
+        {L"yyyy-MM-dd", L"YMD", L"-"},
+        {L"dd-MMM-yy", L"DMY", L"-"},
+        {L"yyyy'\x5E74'M'\x6708'd'\x65E5'", L"YMD", L"-"},  // no one separator: year first
+        {L"MMMM", L"YMD", L"-"},                                 // no numeric date at all
+    };
+    for (const auto& c : cases) {
+        TFormatSettings fs;
+        fs.ShortDateFormat = c.picture;
+        TDateLayout layout = ShortDateLayout(fs);
+        EXPECT_EQ(layout.Order, c.order) << WideToUtf8(c.picture);
+        EXPECT_EQ(layout.Separator, c.separator) << WideToUtf8(c.picture);
+    }
+}
+
 }  // namespace

@@ -688,6 +688,19 @@ TEST_F(MainWindow, StatusLineFollowsTheEditor) {
     EXPECT_EQ(form->lblShutinfo->Text(), L"Your PC will shut down at 22:00:00 every week Wed.");
 }
 
+// The date picker writes the date as the clock and the status line do, in the
+// user's own order and separator.
+TEST_F(MainWindow, TheDatePickerWritesTheDateAsTheUserDoes) {
+    {
+        auto form = Create();  // German: day, month, year
+        EXPECT_EQ(form->pkspecialdata->DisplayText(), L"13.12.2026");
+    }
+    os.formats = UsFormats();
+    settings.Locale.Settings = os.formats;
+    auto form = Create();
+    EXPECT_EQ(form->pkspecialdata->DisplayText(), L"12/13/2026");
+}
+
 TEST_F(MainWindow, ExitWhileArmedAsksFirst) {
     auto form = Create();
     form->ckdaily->Click();
@@ -748,6 +761,39 @@ TEST_F(MainWindow, DarkModeTwiceReturnsToLight) {
         {"Line.Input", RGBHex(0xFFFFFF)},      {"Line.MenuSplit", RGBHex(0x3D4663)},
     };
     EXPECT_EQ(slots(), light);
+    // The parts the theme table does not reach: the status band, the boxes' pictures
+    // and text, the placeholder, and the calendar the date picker opens.
+    auto looks = [&form] {
+        TQorCalendar* calendar = form->pkspecialdata->DropDownCalendar();
+        std::vector<std::pair<std::string, TColor>> out{
+            {"band", form->QorPanel1->Color()},
+            {"list box", static_cast<TColor>(form->cbbweekly->SkinSet().Box)},
+            {"password box", static_cast<TColor>(form->edtPsw->SkinSet().Box)},
+            {"password text", form->edtPsw->PaintFont().Color},
+            {"minutes text", form->edtTime->PaintFont().Color},
+            {"minutes back", form->edtTime->Color()},
+            {"placeholder", form->edtPsw->TxtHintColor(clBlack)},
+            {"calendar", calendar ? calendar->BackColor : clNone},
+            {"calendar days", calendar ? calendar->DayNameColor : clNone},
+        };
+        form->pkspecialdata->CloseCalendar();
+        return out;
+    };
+    const std::vector<std::pair<std::string, TColor>> lightLooks{
+        {"band", RGBHex(0x447BA7)},          {"list box", static_cast<TColor>(skNone)},
+        {"password box", static_cast<TColor>(skNone)}, {"password text", RGBHex(0x383838)},
+        {"minutes text", RGBHex(0x383838)},  {"minutes back", RGBHex(0xFFFFFF)},
+        {"placeholder", RGBHex(0xDFE0E2)},   {"calendar", RGBHex(0xFFFFFF)},
+        {"calendar days", RGBHex(0x383838)},
+    };
+    const std::vector<std::pair<std::string, TColor>> darkLooks{
+        {"band", RGBHex(0x242E3D)},          {"list box", static_cast<TColor>(skDarkBox)},
+        {"password box", static_cast<TColor>(skDarkBox)}, {"password text", RGBHex(0xC3C3C3)},
+        {"minutes text", RGBHex(0xC3C3C3)},  {"minutes back", RGBHex(0x1F2330)},
+        {"placeholder", RGBHex(0xAAAAAA)},   {"calendar", RGBHex(0x1F2330)},
+        {"calendar days", RGBHex(0xFFFFFF)},
+    };
+    EXPECT_EQ(looks(), lightLooks);
     TQorMenuItem* theme = form->pmsys->Get(8);
     ASSERT_EQ(theme->GetCount(), 3);
     auto choose = [&](int index) {
@@ -758,10 +804,12 @@ TEST_F(MainWindow, DarkModeTwiceReturnsToLight) {
     EXPECT_EQ(form->Config.Theme, TThemeChoice::Dark);
     EXPECT_TRUE(form->Config.dakmod);
     EXPECT_EQ(slots(), dark);
+    EXPECT_EQ(looks(), darkLooks);
     choose(0);  // Light
     EXPECT_EQ(form->Config.Theme, TThemeChoice::Light);
     EXPECT_FALSE(form->Config.dakmod);
     EXPECT_EQ(slots(), light);
+    EXPECT_EQ(looks(), lightLooks);
 }
 
 // "As Windows" takes the system's apps setting, and follows a change of it while

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of the program's own windows, driving the test copy under Wine:
-# the main window idle and armed, the background tip, the reminder, the password
-# prompt and the about window, in the light and the dark theme, and the main
-# window in every shipped language. Saved to build/screens/window-*.png.
+# the main window idle and armed, a tool tip, the background tip, the reminder,
+# the password prompt, the about window and the theme menu, in every shipped
+# language and both themes; DORMERO_SHOT_DPI=144 takes them at 150 %.
+# Saved to build/screens/window-*.png.
 source "$(dirname "$0")/../../scripts/lib.sh"
 # The Chinese language file needs a font with its characters.
 APT_PACKAGES+=(fonts-wqy-microhei)
@@ -30,6 +31,12 @@ prepare() {
   printf '[Settings]\r\n%b' "$1" >"$run/config.ini"
 }
 start() { (cd "$run" && wine DormeroTest.exe "$@") & probe wait 60; }
+# The captions the probe clicks, in the language of the run.
+export LC_ALL=C.UTF-8
+start_caption() { case $1 in German) echo "Aufgabe starten" ;; Chinese*) echo "开始任务" ;; *) echo "Start Task" ;; esac; }
+cancel_caption() { case $1 in German) echo "Aufgabe abbrechen" ;; Chinese*) echo "取消任务" ;; *) echo "Cancel Task" ;; esac; }
+delay_caption() { case $1 in German) echo "Später erinnern" ;; Chinese*) echo "稍后提醒" ;; *) echo "Delay alert" ;; esac; }
+ok_caption() { case $1 in Chinese*) echo "确定" ;; *) echo "OK" ;; esac; }
 stop() { wineserver -k 2>/dev/null || true; sleep 1; }
 
 # Opens the frame's menu of a fresh start, goes up $2 items, chooses, and shoots as $3.
@@ -43,39 +50,44 @@ frame_menu() {
   stop
 }
 
-for theme in light dark; do
-  dark=0; [ $theme = dark ] && dark=1
-  base="Language=English\r\ndakmod=$dark\r\nFiveRember=1\r\nRemberTime=2\r\n"
-
-  prepare "${base}ShowFuture=1\r\nTimeCase=2\r\n"
-  start; shot "main-$theme"
-  probe click "Start Task"; shot "tip-$theme"
-  probe click "OK"
-  sleep 1; probe show; shot "main-armed-$theme"
-  stop
-
-  # A protected daily task saved armed comes back armed; cancelling it asks for the password.
-  prepare "${base}ShowFuture=0\r\nstarted=1\r\nTimeCase=3\r\nDialyTime=11:00:00 PM\r\nenabPsw=1\r\nPsw=secret\r\n"
-  start; sleep 1; probe show
-  probe click "Cancel Task"; shot "password-$theme"
-  stop
-
-  # A countdown of three minutes on timers 25 times faster: the reminder after 2.4 s.
-  prepare "${base}ShowFuture=0\r\nTimeCase=2\r\nFromTime=12:03:00 AM\r\n"
-  DORMERO_TEST_TIME_SCALE=25 start; probe click "Start Task"
-  probe find "Delay alert" 15 && shot "reminder-$theme" 0.3
-  stop
-
-  # The about window from the last item of the frame's menu, and the theme's submenu.
-  frame_menu "$base" 1 "about-$theme"
-  frame_menu "$base" 2 "menu-theme-$theme"
-done
-
-for lang in German "Chinese (Simplified)"; do
+# Every window in each shipped language and both themes; the scale from
+# DORMERO_SHOT_DPI (96 = 100 %, 144 = 150 %), named into the shots' names.
+dpi=${DORMERO_SHOT_DPI:-96}
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 || true
+scale=""; [ "$dpi" != 96 ] && scale="-$dpi"
+for lang in English German "Chinese (Simplified)"; do
   for theme in light dark; do
     dark=0; [ $theme = dark ] && dark=1
-    prepare "Language=$lang\r\ndakmod=$dark\r\nTimeCase=5\r\n"
-    start; shot "main-${lang%% *}-$theme"
+    base="Language=$lang\r\ndakmod=$dark\r\nFiveRember=1\r\nRemberTime=2\r\n"
+    name="${lang%% *}-$theme$scale"
+
+    # The countdown chosen: its caption carries the date and time.
+    prepare "${base}ShowFuture=1\r\nTimeCase=2\r\n"
+    start; shot "main-$name"
+    # A tip: the pointer resting on the messages button of the status band.
+    id=$(xdotool search --name '^Dormero$' | head -1)
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    xdotool mousemove $((X + WIDTH - WIDTH * 58 / 812)) $((Y + HEIGHT * 50 / 559)); shot "hint-$name" 2
+    xdotool mousemove 5 5
+    probe click "$(start_caption "$lang")"; shot "tip-$name"
+    probe click "$(ok_caption "$lang")"
+    sleep 1; probe show; shot "main-armed-$name"
     stop
+
+    # A protected daily task saved armed comes back armed; cancelling it asks for the password.
+    prepare "${base}ShowFuture=0\r\nstarted=1\r\nTimeCase=3\r\nDialyTime=11:00:00 PM\r\nenabPsw=1\r\nPsw=secret\r\n"
+    start; sleep 1; probe show
+    probe click "$(cancel_caption "$lang")"; shot "password-$name"
+    stop
+
+    # A countdown of three minutes on timers 25 times faster: the reminder after 2.4 s.
+    prepare "${base}ShowFuture=0\r\nTimeCase=2\r\nFromTime=12:03:00 AM\r\n"
+    DORMERO_TEST_TIME_SCALE=25 start; probe click "$(start_caption "$lang")"
+    probe find "$(delay_caption "$lang")" 15 && shot "reminder-$name" 0.3
+    stop
+
+    # The about window from the last item of the frame's menu, and the theme's submenu.
+    frame_menu "$base" 1 "about-$name"
+    frame_menu "$base" 2 "menu-theme-$name"
   done
 done

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -567,6 +568,134 @@ TEST_F(QorUIWine, AClosedListKeepsItsHeightAfterANewLookOrFont) {
     EXPECT_EQ(WindowHeight(list), designed);
 }
 
+// The program's manifest asks for the version 6 common controls, whose lists open
+// as many rows as their count says; the test runner has no manifest, so the test
+// makes the same request for the windows it creates.
+class TCommonControls6 {
+public:
+    TCommonControls6() {
+        wchar_t dir[MAX_PATH];
+        GetTempPathW(MAX_PATH, dir);
+        FPath = std::wstring(dir) + L"dormero-cc6-" + std::to_wstring(GetCurrentProcessId()) + L".manifest";
+        const char xml[] =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+            "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\"><dependency>"
+            "<dependentAssembly><assemblyIdentity type=\"win32\" name=\"Microsoft.Windows.Common-Controls\" "
+            "version=\"6.0.0.0\" processorArchitecture=\"*\" publicKeyToken=\"6595b64144ccf1df\" language=\"*\"/>"
+            "</dependentAssembly></dependency></assembly>";
+        HANDLE file = CreateFileW(FPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            DWORD written = 0;
+            WriteFile(file, xml, sizeof(xml) - 1, &written, nullptr);
+            CloseHandle(file);
+        }
+        ACTCTXW ctx{};
+        ctx.cbSize = sizeof(ctx);
+        ctx.lpSource = FPath.c_str();
+        FContext = CreateActCtxW(&ctx);
+        if (FContext != INVALID_HANDLE_VALUE) ActivateActCtx(FContext, &FCookie);
+    }
+    ~TCommonControls6() {
+        if (FContext != INVALID_HANDLE_VALUE) {
+            DeactivateActCtx(0, FCookie);
+            ReleaseActCtx(FContext);
+        }
+        DeleteFileW(FPath.c_str());
+    }
+    bool Active() const { return FContext != INVALID_HANDLE_VALUE; }
+
+private:
+    std::wstring FPath;
+    HANDLE FContext = INVALID_HANDLE_VALUE;
+    ULONG_PTR FCookie = 0;
+};
+
+// The month's 31 days open as a list of a few rows that scrolls, not one as tall as the window.
+TEST_F(QorUIWine, AnOpenListShowsAFewRowsAndScrollsTheRest) {
+    TCommonControls6 controls6;
+    ASSERT_TRUE(controls6.Active());
+    TListForm f;
+    Dress(f);
+    f.Show();
+    HWND box = Host.ControlWindow(f.cbbweekly);
+    ASSERT_NE(box, nullptr);
+    SendMessageW(box, CB_SHOWDROPDOWN, TRUE, 0);
+    Pump();
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetComboBoxInfo(box, &info));
+    const int row = ScaleByDpi(20, f.Dpi());
+    EXPECT_LE(WindowHeight(info.hwndList), 9 * row) << "eight rows and the list's border";
+    EXPECT_GE(WindowHeight(info.hwndList), 8 * row);
+    EXPECT_TRUE(GetWindowLongW(info.hwndList, GWL_STYLE) & WS_VSCROLL);
+    SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
+HWND TipWindowOf(HWND form) {
+    struct TFind {
+        HWND Owner, Found = nullptr;
+    } find{form};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM lp) -> BOOL {
+            auto* f = reinterpret_cast<TFind*>(lp);
+            wchar_t cls[64] = {};
+            GetClassNameW(hwnd, cls, 64);
+            if (GetWindow(hwnd, GW_OWNER) == f->Owner && lstrcmpiW(cls, TOOLTIPS_CLASSW) == 0) f->Found = hwnd;
+            return f->Found == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    return find.Found;
+}
+
+// Seen from inside the open menu: whether the tip was on the screen.
+HWND gTip = nullptr;
+int gTipSeenInMenu = -1;
+void CALLBACK LookAtTipAndCloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    gTipSeenInMenu = IsWindowVisible(gTip) ? 1 : 0;
+    EndMenu();
+}
+
+// A tip shown over a button that opens a menu goes away while the menu is open,
+// and when its window is hidden.
+TEST_F(QorUIWine, ATipDoesNotStayOverAnOpenMenuOrAHiddenWindow) {
+    TTestForm f;
+    Dress(f);
+    f.btnstart.SetHint(L"Menu");
+    f.Show();
+    HWND hwnd = Host.WindowOf(f);
+    gTip = TipWindowOf(hwnd);
+    ASSERT_NE(gTip, nullptr);
+    // The pointer comes to rest over the button: the tip shows after its delay.
+    auto showTip = [&] {
+        HWND button = Host.ControlWindow(f.btnstart);
+        RECT r;
+        GetWindowRect(button, &r);
+        SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        // One move: every further one would start the tip's delay again.
+        PostMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM((r.right - r.left) / 2, (r.bottom - r.top) / 2));
+        for (int i = 0; i < 60 && !IsWindowVisible(gTip); ++i) {
+            Pump();
+            Sleep(35);
+        }
+        return IsWindowVisible(gTip) != FALSE;
+    };
+    ASSERT_TRUE(showTip()) << "the tip is on the screen before the menu";
+
+    TQorPopupMenu menu(L"pmsys");
+    menu.AddItem(L"pmAbout").Caption = L"About..";
+    gTipSeenInMenu = -1;
+    SetTimer(nullptr, 0, 300, &LookAtTipAndCloseMenu);
+    Host.ShowPopupMenu(menu, 50, 50);
+    EXPECT_EQ(gTipSeenInMenu, 0) << "the tip stood over the open menu";
+
+    ASSERT_TRUE(showTip()) << "tips come again once the menu has closed";
+    f.Hide();
+    Pump();
+    EXPECT_FALSE(IsWindowVisible(gTip)) << "the tip of a hidden window stayed on the screen";
+}
+
 TEST_F(QorUIWine, AWindowTooTallForTheWorkAreaIsDrawnSmallerInsideIt) {
     TRect work = Host.WorkArea();
     HDC screen = GetDC(nullptr);
@@ -592,30 +721,57 @@ TEST_F(QorUIWine, AWindowTooTallForTheWorkAreaIsDrawnSmallerInsideIt) {
 }
 
 
-// The name a screen reader reads for a window, through the system's accessibility layer
-// in this process (Wine's names the client area by the window's text; roles of its own
-// it does not give to an unknown window class).
-std::wstring AccessibleName(HWND hwnd) {
-    using TFromWindow = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
-    static HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
-    static auto fromWindow =
-        oleacc ? reinterpret_cast<TFromWindow>(reinterpret_cast<void*>(GetProcAddress(oleacc, "AccessibleObjectFromWindow")))
-               : nullptr;
-    if (!fromWindow) return L"<no accessibility layer>";
-    static const GUID kIAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
-    IAccessible* acc = nullptr;
-    if (FAILED(fromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), kIAccessible, reinterpret_cast<void**>(&acc))) || !acc)
-        return L"<no object>";
-    VARIANT self;
-    VariantInit(&self);
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    BSTR name = nullptr;
-    std::wstring result;
-    if (acc->get_accName(self, &name) == S_OK && name) result = name;
-    SysFreeString(name);
-    acc->Release();
-    return result;
+// What a screen reader reads of a window, through the system's accessibility layer
+// in this process (Wine's names the client area by the window's text).
+class TReaderView {
+public:
+    explicit TReaderView(HWND hwnd) {
+        using TFromWindow = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
+        static HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
+        static auto fromWindow =
+            oleacc ? reinterpret_cast<TFromWindow>(reinterpret_cast<void*>(GetProcAddress(oleacc, "AccessibleObjectFromWindow")))
+                   : nullptr;
+        static const GUID kIAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+        if (fromWindow) fromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), kIAccessible, reinterpret_cast<void**>(&FAcc));
+        VariantInit(&FSelf);
+        FSelf.vt = VT_I4;
+        FSelf.lVal = CHILDID_SELF;
+    }
+    ~TReaderView() {
+        if (FAcc) FAcc->Release();
+    }
+    TReaderView(const TReaderView&) = delete;
+    TReaderView& operator=(const TReaderView&) = delete;
+
+    std::wstring Name() { return Text(&IAccessible::get_accName); }
+    std::wstring Value() { return Text(&IAccessible::get_accValue); }
+    std::wstring DefaultAction() { return Text(&IAccessible::get_accDefaultAction); }
+    LONG Role() {
+        VARIANT role;
+        VariantInit(&role);
+        return FAcc && FAcc->get_accRole(FSelf, &role) == S_OK && role.vt == VT_I4 ? role.lVal : -1;
+    }
+    bool DoDefaultAction() { return FAcc && FAcc->accDoDefaultAction(FSelf) == S_OK; }
+
+private:
+    std::wstring Text(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
+        if (!FAcc) return L"<no object>";
+        BSTR text = nullptr;
+        std::wstring result;
+        if ((FAcc->*get)(FSelf, &text) == S_OK && text) result = text;
+        SysFreeString(text);
+        return result;
+    }
+    IAccessible* FAcc = nullptr;
+    VARIANT FSelf;
+};
+
+std::wstring AccessibleName(HWND hwnd) { return TReaderView(hwnd).Name(); }
+
+// Name changes of client objects raised in this process while it runs.
+std::vector<HWND> gRenamed;
+void CALLBACK RecordRename(HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
+    if (object == OBJID_CLIENT && child == CHILDID_SELF) gRenamed.push_back(hwnd);
 }
 
 class TNamedPartsForm : public TQorDDForm {
@@ -655,6 +811,48 @@ TEST_F(QorUIWine, TheKitsOwnPartsAreNamedByTheirCaptionOrTip) {
     f.lblShutinfo.AddText(L"Ihr PC wird heruntergefahren", L"", 0, -1, false, false);
     EXPECT_EQ(AccessibleName(Host.ControlWindow(f.btnNews)), L"Nachrichten");
     EXPECT_EQ(AccessibleName(Host.ControlWindow(f.lblShutinfo)), L"Ihr PC wird heruntergefahren");
+    CoUninitialize();
+}
+
+// What each part the kit draws itself is, and that a reader can press a picture
+// that acts as a button; the status line tells a reader once per new sentence.
+TEST_F(QorUIWine, TheKitsOwnPartsTellWhatTheyAre) {
+    CoInitialize(nullptr);
+    TNamedPartsForm f;
+    Dress(f);
+    TQorImage& logo = f.Add<TQorImage>(L"logo");
+    logo.SetBounds(200, 10, 20, 20);
+    logo.SetHint(L"Logo");
+    int infoClicks = 0;
+    f.imgInfo.OnClick = [&](TQorComponent*) { ++infoClicks; };
+    f.rater.SetRate(TQorRate::FsrThree);
+    f.Show();
+    {
+        TReaderView info(Host.ControlWindow(f.imgInfo));
+        EXPECT_EQ(info.Role(), ROLE_SYSTEM_PUSHBUTTON);
+        EXPECT_FALSE(info.DefaultAction().empty());
+        EXPECT_TRUE(info.DoDefaultAction());
+        EXPECT_EQ(infoClicks, 1);
+    }
+    EXPECT_EQ(TReaderView(Host.ControlWindow(logo)).Role(), ROLE_SYSTEM_GRAPHIC) << "a picture without a click";
+    EXPECT_EQ(TReaderView(Host.ControlWindow(f.lblShutinfo)).Role(), ROLE_SYSTEM_STATICTEXT);
+    TReaderView rater(Host.ControlWindow(f.rater));
+    EXPECT_EQ(rater.Role(), ROLE_SYSTEM_SLIDER);
+    EXPECT_EQ(rater.Value(), L"3/5");
+    EXPECT_EQ(rater.Name(), L"Your rating");
+
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &RecordRename,
+                                         GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    gRenamed.clear();
+    const HWND line = Host.ControlWindow(f.lblShutinfo);
+    f.lblShutinfo.SetRuns({{L"Your PC will ", L"", 0}, {L"restart", L"", 1}});
+    Pump();
+    f.lblShutinfo.SetRuns({{L"Your PC will ", L"", 0}, {L"restart", L"", 1}});  // the same sentence
+    Pump();
+    UnhookWinEvent(hook);
+    EXPECT_EQ(std::count(gRenamed.begin(), gRenamed.end(), line), 1);
+    EXPECT_EQ(AccessibleName(line), L"Your PC will restart");
     CoUninitialize();
 }
 
