@@ -140,7 +140,8 @@ bool TQorComboBoxPeer::Message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         result = 0;
         return true;
     }
-    // A box picture (the dark theme's) replaces the system's frame and button.
+    // With a box picture (the dark theme's) the kit draws the frame and the button
+    // in the theme's colours instead of the system's.
     if (hwnd == H && msg == WM_PAINT && M.SkinSet().Box >= 0 && !IsHighContrast()) {
         PaintBuffered(H, Dpi(), Fonts(), [this](TGdiCanvas& canvas, const RECT& client) { PaintBox(canvas, ToRect(client)); });
         result = 0;
@@ -158,10 +159,14 @@ bool TQorComboBoxPeer::Message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 }
 
 void TQorComboBoxPeer::PaintBox(TGdiCanvas& canvas, const TRect& rc) {
-    canvas.FillRect(rc, F.BackgroundOf(M.Parent()));
+    TQorColorManager* cm = Colors();
     const bool open = SendMessageW(H, CB_GETDROPPEDSTATE, 0, 0) != 0;
-    const int state = !M.IsEnabled() ? 3 : GetFocus() == H || open ? 2 : 0;
-    DrawSkin(canvas, M.SkinManager(), M.SkinSet().Box, state, rc);
+    const bool focused = GetFocus() == H || open;
+    TColor border = !M.IsEnabled() ? (cm ? cm->Border.Disable : RGBHex(0xEDEDED))
+                    : focused      ? (cm ? cm->Border.Active : RGBHex(0x83B3E8))
+                                   : (cm ? cm->Border.Normal : RGBHex(0xD9D9D9));
+    canvas.FillRect(rc, M.Color() != clNone ? M.Color() : cm ? cm->Form.Main : clWhite);
+    canvas.FrameRect(rc, border, 1);
     const int arrow = S(14), pad = S(6);
     TFont font = M.Font();
     font.Color = TextColor(&TQorFontColors::Item);

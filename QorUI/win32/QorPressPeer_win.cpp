@@ -40,11 +40,12 @@ bool TQorPressPeer::Message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, L
 }
 
 void TQorPressPeer::SyncText() {
-    const bool shown = (GetWindowLongW(H, GWL_STYLE) & WS_VISIBLE) != 0;
-    if (shown) SendMessageW(H, WM_SETREDRAW, FALSE, 0);
-    TQorControlPeer::SyncText();
-    if (shown) {
-        SendMessageW(H, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(H, nullptr, TRUE);
+    if (std::wstring text = WindowText(); TextOf(H) != text) {
+        FSyncing = true;
+        // Straight to the window's text: the button's own handler would paint the new
+        // text itself at once, past the kit's drawing.
+        DefWindowProcW(H, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        FSyncing = false;
     }
+    InvalidateRect(H, nullptr, TRUE);
 }

@@ -19,7 +19,7 @@ protected:
     virtual void Clicked(bool byMouse, int x) = 0;
     virtual LRESULT DrawFace(NMCUSTOMDRAW* cd) = 0;
     // The native button paints a new text itself at once, past the kit's drawing:
-    // the text is set unseen and the kit draws the face.
+    // the text is set without it and the kit draws the face.
     void SyncText() override;
 
 private:
