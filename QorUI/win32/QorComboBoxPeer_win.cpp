@@ -140,9 +140,9 @@ bool TQorComboBoxPeer::Message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         result = 0;
         return true;
     }
-    // With a box picture (the dark theme's) the kit draws the frame and the button
-    // in the theme's colours instead of the system's.
-    if (hwnd == H && msg == WM_PAINT && M.SkinSet().Box >= 0 && !IsHighContrast()) {
+    // The kit draws the closed box, frame and button, in the theme's colours like the
+    // text boxes (the system's box is light whatever the theme, and empty while disabled).
+    if (hwnd == H && msg == WM_PAINT && !IsHighContrast()) {
         PaintBuffered(H, Dpi(), Fonts(), [this](TGdiCanvas& canvas, const RECT& client) { PaintBox(canvas, ToRect(client)); });
         result = 0;
         return true;

@@ -126,9 +126,14 @@ void TQorFormPeer::QuietTips(bool quiet) {
     SendMessageW(FTooltip, TTM_ACTIVATE, !quiet, 0);
 }
 
-// Tool tips of the frame buttons, from the caption-hint manager.
+// The tips' font, and the tool tips of the frame buttons from the caption-hint manager.
 void TQorFormPeer::UpdateFrameButtonTips() {
     if (!FTooltip) return;
+    // The tips speak the window's language: its font (a Chinese one has the glyphs), at its scale.
+    TFont tipFont = FForm.WorkFrame().Font();
+    tipFont.Size = 9;
+    tipFont.Style = 0;
+    SendMessageW(FTooltip, WM_SETFONT, reinterpret_cast<WPARAM>(FFonts.Font(tipFont, FForm.Dpi())), FALSE);
     TQorCaptionHintManager defaults;
     const TQorFormBtnHintSet& hints = (FForm.CaptionHintManager ? *FForm.CaptionHintManager : defaults).FormBtnHintSet;
     for (int b = fbnClose; b <= fbnMenu; ++b) {

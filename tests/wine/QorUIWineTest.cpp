@@ -696,6 +696,27 @@ TEST_F(QorUIWine, ATipDoesNotStayOverAnOpenMenuOrAHiddenWindow) {
     EXPECT_FALSE(IsWindowVisible(gTip)) << "the tip of a hidden window stayed on the screen";
 }
 
+// A tip is written in the window's font, so that a Chinese hint has its glyphs.
+TEST_F(QorUIWine, TipsTakeTheWindowsFont) {
+    TTestForm f;
+    Dress(f);
+    f.btnstart.SetHint(L"\x5F00\x59CB");
+    f.WorkFrame().SetFontFace(L"Arial", DEFAULT_FONT_CHARSET, 9);
+    f.Show();
+    HWND tip = TipWindowOf(Host.WindowOf(f));
+    ASSERT_NE(tip, nullptr);
+    auto face = [tip] {
+        LOGFONTW lf{};
+        auto font = reinterpret_cast<HFONT>(SendMessageW(tip, WM_GETFONT, 0, 0));
+        return font && GetObjectW(font, sizeof(lf), &lf) ? std::wstring(lf.lfFaceName) : std::wstring();
+    };
+    EXPECT_EQ(face(), L"Arial");
+    // A language switch brings a new font; the window's look follows it.
+    f.WorkFrame().SetFontFace(L"Courier New", DEFAULT_FONT_CHARSET, 9);
+    f.RePaintForm();
+    EXPECT_EQ(face(), L"Courier New");
+}
+
 TEST_F(QorUIWine, AWindowTooTallForTheWorkAreaIsDrawnSmallerInsideIt) {
     TRect work = Host.WorkArea();
     HDC screen = GetDC(nullptr);
