@@ -45,7 +45,8 @@ frame_menu() {
   start
   id=$(xdotool search --name '^Dormero$' | head -1)
   eval "$(xdotool getwindowgeometry --shell "$id")"
-  xdotool mousemove $((X + WIDTH - 74)) $((Y + 16)) click 1
+  # The menu button, 74 and 16 design pixels from the top right, at the scale the window came out.
+  xdotool mousemove $((X + WIDTH - 74 * WIDTH / 812)) $((Y + 16 * WIDTH / 812)) click 1
   probe menu up "$2"; shot "$3"
   stop
 }
