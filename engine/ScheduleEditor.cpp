@@ -144,7 +144,7 @@ bool CheckTaskValues(TShutDownTask& task, const TEditorValues& editor, TDateTime
             if (editor.QuietCpuPercent < 1 || editor.QuietCpuPercent > 100 || editor.QuietNetKBps < 1 ||
                 editor.QuietMinutes < 1) {
                 return Refuse(lastError, lang, L"ErrorQuiet",
-                              L"The processor use must be 1 to 100 %, the network rate and the minutes at least 1.");
+                              L"The processor use must be 1 to 100 percent, the network rate and the minutes at least 1.");
             }
             return true;
         default:
