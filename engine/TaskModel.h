@@ -45,7 +45,6 @@ struct TShutDownTask {
 
 // The kinds that wait for something to happen rather than for a moment.
 inline bool IsEventKind(TShutTime kind) { return kind == stProgramEnds || kind == stQuiet; }
-inline bool IsKnownKind(int kind) { return kind >= stNone && kind <= stQuiet; }
 
 // Whether a schedule kind comes back after a run (and so after a logon).
 bool IsRepeatingKind(TShutTime kind);

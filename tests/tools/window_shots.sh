@@ -66,6 +66,14 @@ for theme in light dark; do
   probe find "Delay alert" 15 && shot "reminder-$theme" 0.3
   stop
 
+  # The two kinds that wait for something: a running program's end, a quiet computer.
+  prepare "${base}ShowFuture=0\r\nTimeCase=7\r\nWatchProgram=render.exe\r\nGentleClose=1\r\n"
+  start; shot "main-program-$theme" 3
+  stop
+  prepare "${base}ShowFuture=0\r\nTimeCase=8\r\n"
+  start; shot "main-quiet-$theme" 3
+  stop
+
   # The about window from the last item of the frame's menu, and the theme's submenu.
   frame_menu "$base" 1 "about-$theme"
   frame_menu "$base" 2 "menu-theme-$theme"
@@ -77,5 +85,10 @@ for lang in German "Chinese (Simplified)"; do
     prepare "Language=$lang\r\ndakmod=$dark\r\nTimeCase=5\r\n"
     start; shot "main-${lang%% *}-$theme"
     stop
+    for kind in 7 8; do
+      prepare "Language=$lang\r\ndakmod=$dark\r\nTimeCase=$kind\r\nWatchProgram=render.exe\r\n"
+      start; shot "main-${lang%% *}-kind$kind-$theme" 3
+      stop
+    done
   done
 done
