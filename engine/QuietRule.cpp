@@ -21,7 +21,11 @@ TQuietUse TQuietMeter::Take(const TCounterReading& reading) {
         use.Ms = reading.AwakeMs - FPrevious.AwakeMs;
         if (reading.HasCpu && FPrevious.HasCpu) {
             const uint64_t idle = reading.IdleTime - FPrevious.IdleTime;
-            const uint64_t total = (reading.KernelTime - FPrevious.KernelTime) + (reading.UserTime - FPrevious.UserTime);
+            const uint64_t kernel = reading.KernelTime - FPrevious.KernelTime;
+            const uint64_t user = reading.UserTime - FPrevious.UserTime;
+            // Windows counts idle time inside kernel time; kernel time that grew less than
+            // idle time cannot hold it (Wine reports the two apart), so it is added.
+            const uint64_t total = kernel >= idle ? kernel + user : kernel + idle + user;
             use.HasCpu = total > 0;
             use.TotalTime = total;
             use.BusyTime = total > idle ? total - idle : 0;

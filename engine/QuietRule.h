@@ -18,7 +18,7 @@ struct TInterfaceOctets {
 struct TCounterReading {
     uint64_t AwakeMs = 0;  // when, in awake milliseconds
     bool HasCpu = false;
-    uint64_t IdleTime = 0, KernelTime = 0, UserTime = 0;  // 100 ns units; kernel time includes idle time
+    uint64_t IdleTime = 0, KernelTime = 0, UserTime = 0;  // 100 ns units; on Windows kernel time includes idle time
     bool HasNet = false;
     std::vector<TInterfaceOctets> Interfaces;
 };

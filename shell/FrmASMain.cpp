@@ -374,6 +374,8 @@ void TFrmASMain::RefreshProgramList() {
     cbbprogram->Clear();
     for (const TRunningProgram& p : FPrograms)
         cbbprogram->Items().Add(p.Title.empty() ? p.Name : p.Name + L" \x2013 " + p.Title);
+    // Closed, the list says what it holds; the chosen name goes into the box beside it.
+    cbbprogram->SetCaption(Lang(L"Message", L"RunningPrograms", L"Running programs"));
 }
 
 void TFrmASMain::ShowQuietNow() {

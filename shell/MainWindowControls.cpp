@@ -86,7 +86,7 @@ void TFrmASMain::BuildControls() {
     ckweekly = Radio(*this, L"ckweekly", OrvaPanel2, 12, 172, 150, L"Weekly");
     ckmonthly = Radio(*this, L"ckmonthly", OrvaPanel2, 12, 212, 150, L"Monthly");
     ckprogram = Radio(*this, L"ckprogram", OrvaPanel2, 12, 252, 150, L"When a program ends");
-    ckquiet = Radio(*this, L"ckquiet", OrvaPanel2, 12, 292, 150, L"When the computer is quiet");
+    ckquiet = Radio(*this, L"ckquiet", OrvaPanel2, 12, 292, 150, L"When the PC is quiet");
 
     pnlSpecial = Make<TQorPanel>(*this, L"pnlSpecial", OrvaPanel2, 170, 8, 330, 32);
     pkspecialdata = Make<TQorDateTimePicker>(*this, L"pkspecialdata", pnlSpecial, 0, 2, 120, 28);

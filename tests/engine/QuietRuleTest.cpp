@@ -26,9 +26,10 @@ std::vector<TCounterReading> Script(const std::vector<TSecond>& seconds, uint64_
     out.push_back(r);
     for (const TSecond& s : seconds) {
         r.AwakeMs += 1000;
-        r.KernelTime += 600;
-        r.UserTime += 400;
-        r.IdleTime += 1000 - s.CpuPermille;  // idle time is part of kernel time
+        // Half of the busy time is the user's; kernel time holds the rest and the idle time.
+        r.UserTime += s.CpuPermille / 2;
+        r.KernelTime += 1000 - s.CpuPermille / 2;
+        r.IdleTime += 1000 - s.CpuPermille;
         r.Interfaces[0].Octets = wide ? r.Interfaces[0].Octets + s.Bytes
                                       : static_cast<uint32_t>(r.Interfaces[0].Octets + s.Bytes);
         out.push_back(r);
@@ -125,6 +126,14 @@ TEST(QuietRule, MeterCoversLateTicksAndInterfacesThatComeAndGo) {
     TQuietRule rule;
     rule.Add(use, {11, 100, 1});
     EXPECT_EQ(rule.QuietMs(), 3000u);
+
+    // Kernel time that does not hold the idle time (as Wine reports it) gives the same use.
+    TQuietMeter apart;
+    TCounterReading c = a, d = b;
+    c.KernelTime = 100;  // 1000 - 900 idle
+    d.KernelTime = 100 + 300;
+    apart.Take(c);
+    EXPECT_EQ(apart.Take(d).CpuPercent(), 10);
 
     // Without network counters the processor alone decides.
     TQuietUse cpuOnly = use;
