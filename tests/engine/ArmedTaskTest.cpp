@@ -585,7 +585,9 @@ TEST_F(ArmedTaskTest, GentleRequestThatAProgramRefusesIsReportedAndHandledAsARef
         EXPECT_FALSE(t.IsEndRequested()) << c.Name;
         EXPECT_EQ(t.IsArmed(), c.StaysArmed) << c.Name;
         EXPECT_EQ(p.runs.size(), 1u) << c.Name << ": the request is not made again";
-        if (c.StaysArmed) EXPECT_EQ(t.Task().at, At(2026, 12, 14, 12, 1)) << c.Name;
+        if (c.StaysArmed) {
+            EXPECT_EQ(t.Task().at, At(2026, 12, 14, 12, 1)) << c.Name;
+        }
     }
     // Forced (the default) asks for no answer.
     FakePort forced;

@@ -87,8 +87,10 @@ TEST(ProgramWatch, EndsOnlyAfterTheLastProcessAndTheRestartGrace) {
             if (watch.Step(s * 1000ull, p) == TProgramState::Ended) endedAt = s;
         }
         EXPECT_EQ(endedAt, c.EndedAtSecond) << c.Name;
-        if (endedAt >= 0) EXPECT_EQ(watch.EndedAt(), c.EndSeenAtSecond * 1000ull) << c.Name;
-        if (endedAt >= 0) EXPECT_TRUE(p.waited.empty()) << c.Name << ": no wait is left open";
+        if (endedAt >= 0) {
+            EXPECT_EQ(watch.EndedAt(), c.EndSeenAtSecond * 1000ull) << c.Name;
+            EXPECT_TRUE(p.waited.empty()) << c.Name << ": no wait is left open";
+        }
     }
 }
 
