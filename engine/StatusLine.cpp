@@ -4,6 +4,7 @@
 #include <cmath>
 #include <regex>
 
+#include "engine/ProgramWatch.h"
 #include "system/Format.h"
 
 std::vector<TTextRun> BuildStatusRuns(const std::wstring& templ, const std::vector<std::wstring>& values) {
@@ -123,10 +124,13 @@ std::vector<TTextRun> ComposeStatusLine(const TStatusLineInput& in, const TLangL
         case stOnidle:
             for (auto& v : HoursMinutes(in, in.Editor.IdleHours, in.Editor.IdleMinutes)) values.push_back(v);
             break;
-        case stProgramEnds:
-            values.push_back(in.Editor.ProgramName);
+        case stProgramEnds: {
+            // The name as the watch takes it; before one is given the sentence still reads.
+            std::wstring name = ProgramFileName(in.Editor.ProgramName);
+            values.push_back(!name.empty() ? name : lang(L"Message", L"NoProgramYet", L"the chosen program"));
             if (met) values.push_back(MinutesSecondsText(in.Task.AfterTime));
             break;
+        }
         case stQuiet:
             if (met) {
                 values.push_back(MinutesSecondsText(in.Task.AfterTime));

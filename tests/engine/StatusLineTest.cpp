@@ -227,6 +227,7 @@ TEST(StatusLine, EventKindsSayWhatTheyWaitForThenCountDown) {
         {"program, in the editor", stProgramEnds, false, false, 0, L"Your PC will shut down when render.exe has ended."},
         {"program, armed and running", stProgramEnds, true, false, 0, L"Your PC will shut down when render.exe has ended."},
         {"program ended", stProgramEnds, true, true, 245, L"render.exe has ended: your PC will shut down in 4:05."},
+        {"no program yet", stProgramEnds, false, false, 0, L"Your PC will shut down when the chosen program has ended."},
         {"program ended, countdown over", stProgramEnds, true, true, -1, L"render.exe has ended: your PC will shut down in 0:00."},
         {"quiet, in the editor", stQuiet, false, false, 0,
          L"Your PC will shut down when the processor stays below 7 % and the network below 250 KB/s for 12 minute(s)."},
@@ -238,7 +239,7 @@ TEST(StatusLine, EventKindsSayWhatTheyWaitForThenCountDown) {
         TStatusLineInput in;
         in.Editor.Kind = c.kind;
         in.Editor.CheckedAction = csShutdown;
-        in.Editor.ProgramName = L"render.exe";
+        in.Editor.ProgramName = std::string(c.name) == "no program yet" ? L" " : L"render";
         in.Editor.QuietCpuPercent = 7;
         in.Editor.QuietNetKBps = 250;
         in.Editor.QuietMinutes = 12;
