@@ -340,6 +340,53 @@ TEST_F(MainFlow, ProgramEndsTaskRemindsAndRunsAfterTheProgramEnded) {
     EXPECT_NE(Utf16FileText(config).find(L"TimeCase=7"), std::wstring::npos);
 }
 
+// A gentle close: the request forces only programs that hang, and the program
+// stays to hear whether the session ends; asked whether it may end, it says yes
+// without closing. No end comes (the test copy's request reaches no system), so
+// the user is told that a program did not agree, and the one-time task is over.
+TEST_F(MainFlow, GentleCloseThatNoSessionEndFollowsIsReportedAndEndsTheTask) {
+    SYSTEMTIME one{};
+    one.wYear = 2000;
+    one.wMonth = 1;
+    one.wDay = 1;
+    one.wMinute = 1;
+    WriteConfig("ShowFuture=0\r\nFiveRember=0\r\nTimeCase=2\r\nAction=0\r\nGentleClose=1\r\nFromTime=" +
+                WideToUtf8(UserTimeText(one)) + "\r\n");
+    TStartedProcess app;
+    {
+        ScaledTime scaled;
+        ASSERT_TRUE(app.Start(exe, L""));
+    }
+    HWND main = WaitForMainWindow(30000, true);
+    ASSERT_NE(main, nullptr);
+    HWND start = FindControl(main, L"Button", L"Start Task");
+    ASSERT_NE(start, nullptr);
+    PostMessageW(start, BM_CLICK, 0, 0);
+
+    ASSERT_TRUE(WaitFor(15000, [&] { return ReadFileBytes(journal).find("ExitWindowsEx") != std::string::npos; }));
+    std::string lines = ReadFileBytes(journal);
+    EXPECT_EQ(lines.find("ExitWindowsEx 0x5"), std::string::npos) << "not forced: " << lines;
+    EXPECT_TRUE(lines.find("ExitWindowsEx 0x11 ") != std::string::npos ||
+                lines.find("ExitWindowsEx 0x400011 ") != std::string::npos)
+        << "shut down forcing only hung programs: " << lines;
+    EXPECT_EQ(lines.find("EndOwnProcess"), std::string::npos) << lines;
+
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, 5000, &answer));
+    EXPECT_EQ(answer, 1u) << "the session may end";
+    Sleep(500);
+    EXPECT_TRUE(IsWindow(main)) << "but the program waits for the answer instead of closing";
+    EXPECT_EQ(app.WaitExit(0), static_cast<DWORD>(STILL_ACTIVE));
+
+    HWND refusal = WaitFor(20000, [&] { return FindWindowWithButton(app.Pid(), main, L"OK"); });
+    ASSERT_NE(refusal, nullptr) << "the user is told";
+    PostMessageW(FindControl(refusal, L"Button", L"OK"), BM_CLICK, 0, 0);
+    EXPECT_NE(WaitFor(5000, [&] { return FindControl(main, L"Button", L"Start Task"); }), nullptr)
+        << "the one-time task is over, as after any refused request";
+    EXPECT_EQ(app.WaitExit(0), static_cast<DWORD>(STILL_ACTIVE));
+    EXPECT_EQ(ReadFileBytes(journal).find("EndOwnProcess"), std::string::npos);
+}
+
 // The language files of a folder in the order the system lists them, as the
 // language menu shows them.
 std::vector<std::wstring> ListedLanguages(const std::wstring& folder) {
