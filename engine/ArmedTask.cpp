@@ -1,6 +1,7 @@
 #include "engine/ArmedTask.h"
 
 #include "engine/ScheduleEditor.h"
+#include "system/Format.h"
 
 TMissingPart MissingPartOfSavedTask(TShutTime kind, bool hasTime, int32_t weekly, int32_t monthly) {
     if (!IsRepeatingKind(kind)) return TMissingPart::None;
@@ -33,6 +34,19 @@ bool TArmedTask::Preview(const TEditorValues& editor) {
 TArmVerdict TArmedTask::Arm(const TEditorValues& editor) {
     if (FArmed) return TArmVerdict::Armed;
     if (!Validate(editor)) return TArmVerdict::Refused;
+    if (FTask.IsAt == stProgramEnds) {
+        const std::wstring name = ProgramFileName(editor.ProgramName);
+        IProcessSource* processes = FPort.Processes();
+        if (!processes || !FProgram.Start(name, *processes)) {
+            const wchar_t* english = L"%s is not running, so there is no end to wait for. Start it first, or choose a "
+                                     L"running program from the list.";
+            const std::wstring templ = FLang ? FLang(L"AutoShutDown", L"ErrorNotRunning", english) : english;
+            FLastError = FormatText(templ, {name}).value_or(FormatText(english, {name}).value_or(name));
+            return TArmVerdict::Refused;
+        }
+    }
+    FQuiet.Reset();
+    FEndRequested = false;
     FEditor = editor;
     FTask.HintMe = editor.Remind;
     FTask.CountdownMark = FPort.AwakeMs();
@@ -66,10 +80,58 @@ TArmVerdict TArmedTask::Rearm(const TEditorValues& editor, TMissingPart missing)
 
 void TArmedTask::Tick() {
     if (!IsTicking()) return;
+    if (FEndRequested) {
+        // No end of the session and no word of a refusal: a program is holding it up.
+        if (FPort.AwakeMs() - FEndRequestedAt >= kGentleAnswerMs) GentleRefused();
+        return;
+    }
+    if (IsEventKind(FTask.IsAt) && !FTask.EventMet && !WatchEvent()) return;
     TaskTick(FTask, *this);
 }
 
+bool TArmedTask::WatchEvent() {
+    const uint64_t awake = FPort.AwakeMs();
+    uint64_t happenedAt = awake;
+    if (FTask.IsAt == stProgramEnds) {
+        IProcessSource* processes = FPort.Processes();
+        if (!processes) return false;
+        const TProgramState before = FProgram.State();
+        if (FProgram.Step(awake, *processes) != TProgramState::Ended) {
+            if (FProgram.State() != before) FPort.TaskChanged();
+            return false;
+        }
+        happenedAt = FProgram.EndedAt();
+    } else {
+        const bool met = FQuiet.Add(FPort.ReadQuiet(), QuietLimitsOf(FEditor));
+        FPort.TaskChanged();
+        if (!met) return false;
+    }
+    // From here it is a countdown of the reminder's lead, counted from the moment
+    // it happened, so the reminder comes and the user can still stop it.
+    const int64_t lead = FEditor.Remind ? static_cast<int64_t>(FEditor.RemindMinutes) * 60 : 0;
+    FTask.AfterTime = lead - static_cast<int64_t>((awake - happenedAt) / 1000);
+    FTask.CountdownMark = awake;
+    FTask.EventMet = true;
+    FTask.at = FPort.Now();
+    FPort.TaskChanged();
+    return true;
+}
+
+void TArmedTask::SessionEndCancelled() {
+    if (FEndRequested) GentleRefused();
+}
+
+void TArmedTask::GentleRefused() {
+    FEndRequested = false;
+    // As any refused request: this occurrence is over, a repeating task waits for its next.
+    Cancel(false);
+    const wchar_t* english = L"A program with unsaved work did not agree to close, so the action did not happen.";
+    FPort.ReportRefusal(FLang ? FLang(L"Message", L"GentleRefused", english) : english);
+}
+
 void TArmedTask::Disarm() {
+    if (IProcessSource* processes = FPort.Processes(); processes && FTask.IsAt == stProgramEnds) processes->Release();
+    FEndRequested = false;
     FTask.at = 0;
     FArmed = false;
     FSessionEnding = false;
@@ -91,8 +153,9 @@ void TArmedTask::Cancel(bool forGood) {
 
 void TArmedTask::Recompute(bool stopOnRefusal) {
     if (!FArmed) return;
-    // A countdown counts the seconds it has ticked: a clock change does not restart it.
-    if (FTask.IsAt == stFromnow) return;
+    // A countdown counts the seconds it has ticked: a clock change does not restart it;
+    // the event kinds wait for something that no clock moves.
+    if (FTask.IsAt == stFromnow || IsEventKind(FTask.IsAt)) return;
     bool accepted = Validate(FEditor);
     // A one-time moment postponed past a moment now gone is still ahead.
     if (KeepMomentsDealtWith(FTask, FDealt)) accepted = accepted || FTask.at > FPort.Now();
@@ -114,7 +177,7 @@ void TArmedTask::DoShutAction() {
         // inside the same hour (the autumn's repeated one) this moment does not run again.
         FPort.Save();
     }
-    AfterRun(FPort.RunAction(FTask.Action));
+    AfterRun(FPort.RunAction(FTask.Action, FEditor.Gentle));
 }
 
 void TArmedTask::AfterRun(TRunResult result) {
@@ -135,6 +198,11 @@ void TArmedTask::AfterRun(TRunResult result) {
             } else {
                 Cancel(true);
             }
+            return;
+        case TRunOutcome::EndRequested:
+            // Waits in the tick for the end of the session or a refusal.
+            FEndRequested = true;
+            FEndRequestedAt = FPort.AwakeMs();
             return;
         case TRunOutcome::Refused:
             // The occurrence is done before the user is told: the box's message loop

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "engine/EditorValues.h"
+#include "engine/ProgramWatch.h"
+#include "engine/QuietRule.h"
 #include "engine/TaskTick.h"
 #include "system/LangLookup.h"
 
@@ -19,7 +21,14 @@ enum class TRunOutcome {
     Resumed,      // a sleep or hibernation the system has come back from
     Locked,       // the workstation was locked and the display switched off
     Refused,      // the system refused the request
+    // A gentle request was accepted: the session ends unless a program with
+    // unsaved work says no, which the system tells later (or never).
+    EndRequested,
 };
+
+// How long a gentle request may stay unanswered before it counts as refused:
+// long enough for a user to answer a program's "save changes?".
+constexpr uint64_t kGentleAnswerMs = 120000;
 
 struct TRunResult {
     TRunOutcome Outcome = TRunOutcome::NotRun;
@@ -37,8 +46,9 @@ public:
     virtual uint32_t LastInputTick() = 0;
     // Shows the reminder modally for the task as it stands; the tick may run while it is open.
     virtual TNoticeAnswer ShowReminder(int64_t seconds) = 0;
-    // Carries out the action; comes back unless the program ended.
-    virtual TRunResult RunAction(TShutAction action) = 0;
+    // Carries out the action, forced or letting programs ask first (gentle);
+    // comes back unless the program ended.
+    virtual TRunResult RunAction(TShutAction action, bool gentle) = 0;
     // A refused action: the user is told why (the system's text, or a text of our own when empty).
     virtual void ReportRefusal(const std::wstring& systemText) = 0;
     // Nothing is left to wait for after a run (a one-time sleep, once the system is back).
@@ -51,6 +61,10 @@ public:
     virtual bool Save() = 0;
     // Creates (true) or deletes (false) the logon task that re-arms a repeating task.
     virtual void RegisterLogonTask(bool on) = 0;
+    // The system's processes, for "when a program ends"; none where they cannot be seen.
+    virtual IProcessSource* Processes() = 0;
+    // The use since the last reading of the system's counters, for "when the computer is quiet".
+    virtual TQuietUse ReadQuiet() = 0;
 };
 
 // Whether a kind stays armed after a sleep or a lock it ran (daily, idle, weekly, monthly).
@@ -104,6 +118,14 @@ public:
     // The session ends: the tick stops; the task stays armed, so that the settings
     // written at the close bring it back at the next logon.
     void SessionEnding() { FSessionEnding = true; }
+    // A gentle request is waiting for the session to end.
+    bool IsEndRequested() const { return FEndRequested; }
+    // The system says the session does not end after all: a program refused.
+    void SessionEndCancelled();
+    // The quiet kind: how long the use has stayed low so far.
+    uint64_t QuietMs() const { return FQuiet.QuietMs(); }
+    // The program-ends kind: whether the program has ended and the grace is running.
+    TProgramState ProgramState() const { return FProgram.State(); }
 
 private:
     bool Validate(const TEditorValues& editor);
@@ -111,6 +133,9 @@ private:
     void Recompute(bool stopOnRefusal);
     void AfterRun(TRunResult result);
     void RearmAfterRun();
+    // Event kinds: watches for the program's end or the quiet period; true once it happened.
+    bool WatchEvent();
+    void GentleRefused();
 
     // ITickHost
     TDateTime Now() override { return FPort.Now(); }
@@ -134,4 +159,8 @@ private:
     TEditorValues FEditor;     // as armed; the editor is locked while the task is
     TMomentsDealtWith FDealt;  // since the task was armed
     std::wstring FLastError;
+    TProgramWatch FProgram;
+    TQuietRule FQuiet;
+    bool FEndRequested = false;
+    uint64_t FEndRequestedAt = 0;
 };

@@ -20,4 +20,9 @@ struct TEditorValues {
     std::wstring DayListText;            // the day list's closed text
     bool Remind = false;                 // ckremind
     int RemindMinutes = 5;               // edtTime
+    std::wstring ProgramName;            // edtprogram: the program file to wait for ("render.exe")
+    int QuietCpuPercent = 10;            // edtquietcpu: processor use below this
+    int QuietNetKBps = 100;              // edtquietnet: network traffic below this many KB/s
+    int QuietMinutes = 5;                // edtquietmin: for this long
+    bool Gentle = false;                 // ckgentle: programs may ask to save first
 };

@@ -4,6 +4,8 @@
 
 #include <cwctype>
 
+#include "engine/ProgramWatch.h"
+
 std::vector<TDayItem> FillDayList(int32_t set, const std::vector<std::wstring>& captions) {
     std::vector<TDayItem> items;
     bool any = false;
@@ -126,7 +128,30 @@ bool CheckTaskValues(TShutDownTask& task, const TEditorValues& editor, TDateTime
             task.at = NextOccurrence(task, now);
             return true;
         }
+        // What they wait for is checked at arming: whether the program runs then.
+        case stProgramEnds:
+            task.at = now;
+            task.AfterTime = 0;
+            task.EventMet = false;
+            if (ProgramFileName(editor.ProgramName).empty()) {
+                return Refuse(lastError, lang, L"ErrorNoProgram", L"Choose the program to wait for, or type its name.");
+            }
+            return true;
+        case stQuiet:
+            task.at = now;
+            task.AfterTime = 0;
+            task.EventMet = false;
+            if (editor.QuietCpuPercent < 1 || editor.QuietCpuPercent > 100 || editor.QuietNetKBps < 1 ||
+                editor.QuietMinutes < 1) {
+                return Refuse(lastError, lang, L"ErrorQuiet",
+                              L"The processor use must be 1 to 100 percent, the network rate and the minutes at least 1.");
+            }
+            return true;
         default:
             return true;
     }
+}
+
+TQuietLimits QuietLimitsOf(const TEditorValues& editor) {
+    return {editor.QuietCpuPercent, editor.QuietNetKBps, editor.QuietMinutes};
 }

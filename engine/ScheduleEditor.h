@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/EditorValues.h"
+#include "engine/QuietRule.h"
 #include "engine/StatusLine.h"
 #include "engine/TaskModel.h"
 
@@ -44,3 +45,6 @@ THoursMinutes CarryMinutesIntoHours(int hours, int minutes, int maxHours);
 // answers false with the translated message in `lastError`.
 bool CheckTaskValues(TShutDownTask& task, const TEditorValues& editor, TDateTime now, const TLangLookup& lang,
                      std::wstring& lastError);
+
+// The quiet kind's limits as the editor holds them.
+TQuietLimits QuietLimitsOf(const TEditorValues& editor);

@@ -5,11 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ProgramWatch.h"
 #include "system/TextUtil.h"
 
 namespace {
 
 constexpr int kMaxLengthMinutes = 24 * 60 + 59;  // what the editor's hours and minutes boxes hold
+constexpr int kMaxQuietMinutes = 999;             // what the quiet minutes box holds
 
 struct TNamed {
     const wchar_t* Name;
@@ -30,12 +32,14 @@ struct TKindNames {
     const wchar_t* Status;
     TShutTime Kind;
 };
-constexpr std::array<TKindNames, 6> kKinds{{{L"at", L"at", stSpacial},
+constexpr std::array<TKindNames, 8> kKinds{{{L"at", L"at", stSpacial},
                                             {L"in", L"countdown", stFromnow},
                                             {L"daily", L"daily", stDaily},
                                             {L"idle", L"idle", stOnidle},
                                             {L"weekly", L"weekly", stWeekly},
-                                            {L"monthly", L"monthly", stMonthly}}};
+                                            {L"monthly", L"monthly", stMonthly},
+                                            {L"ends", L"program-ends", stProgramEnds},
+                                            {L"quiet", L"quiet", stQuiet}}};
 
 int KindOfSwitch(const std::wstring& name) {
     for (const auto& k : kKinds)
@@ -207,7 +211,7 @@ TScriptParse ParseScriptArguments(const std::vector<std::wstring>& args, TDateTi
             c.ForGood = false;
         } else if (c.Verb == TScriptVerb::Arm && KindOfSwitch(name) >= 0) {
             if (c.Kind != stNone)
-                return fail(Bad(lang, L"OneKind", L"%s: give only one of --at, --in, --daily, --weekly, --monthly, --idle.",
+                return fail(Bad(lang, L"OneKind", L"%s: give only one of --at, --in, --daily, --weekly, --monthly, --idle, --ends, --quiet.",
                                 args[i]));
             c.Kind = static_cast<TShutTime>(KindOfSwitch(name));
             const std::wstring sw = args[i];
@@ -242,6 +246,19 @@ TScriptParse ParseScriptArguments(const std::vector<std::wstring>& args, TDateTi
                     c.Minutes = *m;
                     break;
                 }
+                case stProgramEnds:
+                    // Only a name to compare with the running processes, never a path that is opened.
+                    c.Program = ProgramFileName(v);
+                    if (c.Program.empty())
+                        return fail(Bad(lang, L"BadProgram", L"%s is not the name of a program (for example render.exe).", v));
+                    break;
+                case stQuiet: {
+                    auto m = ParseLength(v);
+                    if (!m || *m < 1 || *m > kMaxQuietMinutes)
+                        return fail(Bad(lang, L"BadQuiet", L"%s is not a length from 1m to 999m.", v));
+                    c.Minutes = *m;
+                    break;
+                }
                 case stDaily: {
                     auto t = ParseTimeOfDay(v);
                     if (!t) return fail(Bad(lang, L"BadTime", L"%s is not a time of day (hh:mm).", v));
@@ -273,6 +290,23 @@ TScriptParse ParseScriptArguments(const std::vector<std::wstring>& args, TDateTi
             if (!ReadNumber(v, at, minutes, 3) || at != v.size() || minutes < 1 || minutes > 999)
                 return fail(Bad(lang, L"BadRemind", L"%s is not a number of minutes (1 to 999).", v));
             c.RemindMinutes = minutes;
+        } else if (c.Verb == TScriptVerb::Arm && (name == L"cpu" || name == L"net")) {
+            const std::wstring sw = args[i];
+            int& limit = name == L"cpu" ? c.QuietCpu : c.QuietNet;
+            if (limit >= 0) return fail(Bad(lang, L"Twice", L"%s is given twice.", sw));
+            if (!value(v)) return fail(Bad(lang, L"NeedsValue", L"%s needs a value.", sw));
+            if (!v.empty() && (v.back() == L'%' || (name == L"net" && Lower(v).ends_with(L"kb/s"))))
+                v.erase(v.size() - (v.back() == L'%' ? 1 : 4));
+            size_t at = 0;
+            int number = 0;
+            const int most = name == L"cpu" ? 100 : 99999;
+            if (!ReadNumber(v, at, number, 5) || at != v.size() || number < 1 || number > most)
+                return fail(name == L"cpu" ? Bad(lang, L"BadCpu", L"%s is not a percentage (1 to 100).", v)
+                                           : Bad(lang, L"BadNet", L"%s is not a rate in KB/s (1 to 99999).", v));
+            limit = number;
+        } else if (c.Verb == TScriptVerb::Arm && (name == L"gentle" || name == L"forced")) {
+            if (c.Gentle >= 0) return fail(Bad(lang, L"Twice", L"%s is given twice.", args[i]));
+            c.Gentle = name == L"gentle" ? 1 : 0;
         } else if (c.Verb == TScriptVerb::Arm && name == L"no-remind") {
             if (remindGiven) return fail(Bad(lang, L"Twice", L"%s is given twice.", args[i]));
             remindGiven = true;
@@ -283,8 +317,10 @@ TScriptParse ParseScriptArguments(const std::vector<std::wstring>& args, TDateTi
             return fail(Bad(lang, L"Unexpected", L"Unexpected argument %s.", args[i]));
         }
     }
+    if (c.Kind != stQuiet && (c.QuietCpu >= 0 || c.QuietNet >= 0))
+        return fail(lang(L"CommandLine", L"LimitsOnlyQuiet", L"--cpu and --net go with --quiet."));
     if (c.Verb == TScriptVerb::Arm && c.Kind == stNone)
-        return fail(lang(L"CommandLine", L"NoWhen", L"Say when: --at, --in, --daily, --weekly, --monthly or --idle."));
+        return fail(lang(L"CommandLine", L"NoWhen", L"Say when: --at, --in, --daily, --weekly, --monthly, --idle, --ends or --quiet."));
     r.Ok = true;
     return r;
 }
@@ -310,6 +346,14 @@ TEditorValues EditorValuesFor(const TScriptCommand& command, TEditorValues base)
         case stDaily:
             v.DailyTime = command.DailyTime;
             break;
+        case stProgramEnds:
+            v.ProgramName = command.Program;
+            break;
+        case stQuiet:
+            v.QuietMinutes = command.Minutes;
+            if (command.QuietCpu > 0) v.QuietCpuPercent = command.QuietCpu;
+            if (command.QuietNet > 0) v.QuietNetKBps = command.QuietNet;
+            break;
         case stWeekly:
         case stMonthly:
             v.DailyTime = command.DailyTime;
@@ -318,6 +362,7 @@ TEditorValues EditorValuesFor(const TScriptCommand& command, TEditorValues base)
         default:
             break;
     }
+    if (command.Gentle >= 0) v.Gentle = command.Gentle == 1;
     if (command.RemindMinutes == 0) v.Remind = false;
     if (command.RemindMinutes > 0) {
         v.Remind = true;

@@ -24,6 +24,9 @@ struct TScriptCommand {
     TTime DailyTime = 0;     // daily, weekly, monthly
     int32_t Days = 0;        // weekly: bit d = weekday d (1 = Sunday); monthly: bit d = day d
     int RemindMinutes = -1;  // -1: as the window has it; 0: no reminder
+    std::wstring Program;    // when a program ends: its file name
+    int QuietCpu = -1, QuietNet = -1;  // quiet: percent and KB/s; -1: as the window has them
+    int Gentle = -1;         // -1: as the window has it; 0 forced; 1 gentle
     // Cancel: the whole task, or this occurrence of a repeating one
     bool ForGood = true;
     // Status
@@ -67,7 +70,7 @@ const wchar_t* ScriptKindName(TShutTime kind);
 
 inline constexpr wchar_t kScriptUsageEnglish[] =
     L"Usage:\\n"
-    L"  Dormero <action> <when> [--remind <minutes> | --no-remind]\\n"
+    L"  Dormero <action> <when> [--remind <minutes> | --no-remind] [--gentle | --forced]\\n"
     L"  Dormero cancel [--this-time]\\n"
     L"  Dormero status [--json]\\n"
     L"Actions: shutdown, restart, logoff, hibernate, sleep, poweroff, lock\\n"
@@ -78,6 +81,11 @@ inline constexpr wchar_t kScriptUsageEnglish[] =
     L"  --weekly <days> <hh:mm>      on weekdays: mon,wed-fri\\n"
     L"  --monthly <days> <hh:mm>     on days of the month: 1,15,28-31\\n"
     L"  --idle <length>              after that long without input\\n"
+    L"  --ends <program>             when the last process of a running program has ended (render.exe)\\n"
+    L"  --quiet <length> [--cpu <percent>] [--net <KB/s>]\\n"
+    L"                               when processor and network use stay low that long\\n"
+    L"Closing programs:\\n"
+    L"  --gentle | --forced          programs with unsaved work may ask first, or are closed at once\\n"
     L"Exit codes: 0 done, 1 bad arguments, 2 refused, 3 wrong password, 4 Dormero not reached.";
 // The usage text in the active language, one line per line.
 std::wstring ScriptUsage(const TLangLookup& lang);

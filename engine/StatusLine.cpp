@@ -4,6 +4,7 @@
 #include <cmath>
 #include <regex>
 
+#include "engine/ProgramWatch.h"
 #include "system/Format.h"
 
 std::vector<TTextRun> BuildStatusRuns(const std::wstring& templ, const std::vector<std::wstring>& values) {
@@ -49,8 +50,27 @@ TStatusTemplate StatusTemplateFor(TShutTime kind) {
         case stFromnow: return {L"scheduledfromnow", L"Your PC will %0:s in %1:s hour(s) and %2:s minute(s)."};
         case stOnidle:
             return {L"scheduledidle", L"Your PC will %0:s after %1:s hour(s) and %2:s minute(s) without input."};
+        case stProgramEnds: return {L"scheduledprogram", L"Your PC will %0:s when %1:s has ended."};
+        case stQuiet:
+            return {L"scheduledquiet",
+                    L"Your PC will %0:s when the processor stays below %1:s and the network below %2:s for %3:s "
+                    L"minute(s)."};
         default: return {L"", L""};
     }
+}
+
+TStatusTemplate StatusTemplateWhenMet(TShutTime kind) {
+    switch (kind) {
+        case stProgramEnds: return {L"scheduledprogramended", L"%1:s has ended: your PC will %0:s in %2:s."};
+        case stQuiet: return {L"scheduledquietmet", L"The computer is quiet: your PC will %0:s in %1:s."};
+        default: return {L"", L""};
+    }
+}
+
+std::wstring MinutesSecondsText(int64_t seconds) {
+    if (seconds < 0) seconds = 0;
+    std::wstring s = std::to_wstring(seconds % 60);
+    return std::to_wstring(seconds / 60) + (s.size() < 2 ? L":0" : L":") + s;
 }
 
 std::wstring ActionWord(int action, const TLangLookup& lang) {
@@ -78,7 +98,9 @@ std::vector<std::wstring> HoursMinutes(const TStatusLineInput& in, const std::ws
 
 std::vector<TTextRun> ComposeStatusLine(const TStatusLineInput& in, const TLangLookup& lang,
                                         const TLocaleFormatters& fmt, const std::vector<TTextRun>& kept) {
-    TStatusTemplate t = StatusTemplateFor(in.Editor.Kind);
+    // An armed event kind whose event has come counts down in minutes and seconds.
+    const bool met = in.Started && IsEventKind(in.Editor.Kind) && in.Task.EventMet;
+    TStatusTemplate t = met ? StatusTemplateWhenMet(in.Editor.Kind) : StatusTemplateFor(in.Editor.Kind);
     if (!t.Key || !*t.Key) return kept;
     std::wstring templ = lang(L"AutoShutDown", t.Key, t.Default);
     std::vector<std::wstring> values{ActionWord(in.Editor.CheckedAction, lang)};
@@ -102,6 +124,22 @@ std::vector<TTextRun> ComposeStatusLine(const TStatusLineInput& in, const TLangL
         case stOnidle:
             for (auto& v : HoursMinutes(in, in.Editor.IdleHours, in.Editor.IdleMinutes)) values.push_back(v);
             break;
+        case stProgramEnds: {
+            // The name as the watch takes it; before one is given the sentence still reads.
+            std::wstring name = ProgramFileName(in.Editor.ProgramName);
+            values.push_back(!name.empty() ? name : lang(L"Message", L"NoProgramYet", L"the chosen program"));
+            if (met) values.push_back(MinutesSecondsText(in.Task.AfterTime));
+            break;
+        }
+        case stQuiet:
+            if (met) {
+                values.push_back(MinutesSecondsText(in.Task.AfterTime));
+                break;
+            }
+            values.push_back(std::to_wstring(in.Editor.QuietCpuPercent) + L" %");
+            values.push_back(std::to_wstring(in.Editor.QuietNetKBps) + L" KB/s");
+            values.push_back(std::to_wstring(in.Editor.QuietMinutes));
+            break;
         default:
             return kept;
     }
@@ -116,6 +154,12 @@ std::wstring TrayHint(const std::wstring& statusText, const std::wstring& action
     switch (task.IsAt) {
         case stFromnow:
             seconds = static_cast<int32_t>(task.AfterTime);  // its low 32 bits
+            break;
+        // Waiting for its event, it has no time to tell: the status line says what it waits for.
+        case stProgramEnds:
+        case stQuiet:
+            if (!task.EventMet) return statusText;
+            seconds = task.AfterTime;
             break;
         case stSpacial:
         case stDaily:

@@ -56,6 +56,10 @@ struct TStatusTemplate {
     const wchar_t* Default;
 };
 TStatusTemplate StatusTemplateFor(TShutTime kind);
+// An armed program-ends or quiet task once what it waited for has happened.
+TStatusTemplate StatusTemplateWhenMet(TShutTime kind);
+// "4:05"; negative seconds read 0:00.
+std::wstring MinutesSecondsText(int64_t seconds);
 
 // The action word of the status line (section "AutoShutDown"); empty for -1.
 std::wstring ActionWord(int action, const TLangLookup& lang);

@@ -24,6 +24,8 @@ enum TShutTime : uint8_t {
     stOnidle = 4,
     stWeekly = 5,
     stMonthly = 6,
+    stProgramEnds = 7,  // when the last process of a program has ended
+    stQuiet = 8,        // when processor and network use stay low for a while
 };
 
 struct TShutDownTask {
@@ -36,7 +38,13 @@ struct TShutDownTask {
     TTime dailyTime = 0;      // time of day of the repeating kinds, 0 <= x < 1
     int32_t weekly = 0;       // bit d = weekday d, 1 = Sunday .. 7 = Saturday
     int32_t monthly = 0;      // bit d = day d of the month; day 31 is the sign bit
+    // The waited-for moment of a program-ends or quiet task has come: from then
+    // on the task counts down AfterTime like a countdown, so the reminder can stop it.
+    bool EventMet = false;
 };
+
+// The kinds that wait for something to happen rather than for a moment.
+inline bool IsEventKind(TShutTime kind) { return kind == stProgramEnds || kind == stQuiet; }
 
 // Whether a schedule kind comes back after a run (and so after a logon).
 bool IsRepeatingKind(TShutTime kind);

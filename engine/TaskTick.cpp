@@ -79,7 +79,8 @@ void TickIdle(TShutDownTask& task, ITickHost& host) {
 void TaskTick(TShutDownTask& task, ITickHost& host) {
     if (IsClockKind(task.IsAt)) {
         TickClockKind(task, host);
-    } else if (task.IsAt == stFromnow) {
+    } else if (task.IsAt == stFromnow || (IsEventKind(task.IsAt) && task.EventMet)) {
+        // Once what an event kind waited for has happened, it counts down like a countdown.
         TickCountdown(task, host);
     } else if (task.IsAt == stOnidle) {
         TickIdle(task, host);
@@ -131,7 +132,7 @@ void ApplyNoticeResult(TShutDownTask& task, int modalResult, bool cancelAll, int
         return;
     }
     if (modalResult != nrPostpone) return;
-    if (task.IsAt == stFromnow) {
+    if (task.IsAt == stFromnow || IsEventKind(task.IsAt)) {
         task.AfterTime += static_cast<int64_t>(laterMinutes) * 60;
     } else if (IsClockKind(task.IsAt)) {
         task.at += laterMinutes / 1440.0;

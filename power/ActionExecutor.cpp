@@ -2,23 +2,26 @@
 
 bool IsXPOrLaterVersion(uint32_t major, uint32_t minor) { return major > 5 || (major == 5 && minor >= 1); }
 
-std::optional<uint32_t> ExitFlagsOf(TShutAction action, bool win8OrLater) {
+std::optional<uint32_t> ExitFlagsOf(TShutAction action, bool win8OrLater, bool gentle) {
+    const uint32_t force = gentle ? kEwxForceIfHung : kEwxForce;
     switch (action) {
     case csShutdown:
-        return win8OrLater ? kEwxShutdown | kEwxForce | kEwxHybridShutdown : kEwxShutdown | kEwxForce;
+        return win8OrLater ? kEwxShutdown | force | kEwxHybridShutdown : kEwxShutdown | force;
     case csReboot:
-        return kEwxReboot | kEwxForce;
+        return kEwxReboot | force;
     case csLoginoff:
-        return kEwxLogoff | kEwxForce;
+        return kEwxLogoff | force;
     case csPoweroff:
-        return kEwxShutdown | kEwxForce | kEwxPoweroff;
+        return kEwxShutdown | force | kEwxPoweroff;
     default:
         return std::nullopt;
     }
 }
 
-TRunResult TActionExecutor::Run(TShutAction action) {
-    if (auto flags = ExitFlagsOf(action, FVersion.Win8OrLater)) return EndSession(*flags);
+bool EndsSession(TShutAction action) { return ExitFlagsOf(action, true).has_value(); }
+
+TRunResult TActionExecutor::Run(TShutAction action, bool gentle) {
+    if (auto flags = ExitFlagsOf(action, FVersion.Win8OrLater, gentle)) return EndSession(*flags, gentle);
     switch (action) {
     case csHibernation:
         return Suspend(true);
@@ -49,8 +52,10 @@ bool TActionExecutor::ExitWindowsAs(uint32_t flags) {
     return accepted;
 }
 
-TRunResult TActionExecutor::EndSession(uint32_t flags) {
+TRunResult TActionExecutor::EndSession(uint32_t flags, bool gentle) {
     if (!ExitWindowsAs(flags)) return Refused();
+    // A program may still say no: the program stays to hear whether the session ends.
+    if (gentle) return {TRunOutcome::EndRequested, {}};
     // The OS closes everything else, the shell and its icons among them: no word
     // to the shell, which may keep the end waiting. The settings file already
     // holds what arming saved.

@@ -22,9 +22,13 @@ struct TPowerVersion {
 // Major above 5, or 5 with a minor of at least 1.
 bool IsXPOrLaterVersion(uint32_t major, uint32_t minor);
 
-// The forced ExitWindowsEx flags of an action: shut down is hybrid on Windows 8
-// and later, power off never. Nothing for the actions that do not end the session.
-std::optional<uint32_t> ExitFlagsOf(TShutAction action, bool win8OrLater);
+// The ExitWindowsEx flags of an action: shut down is hybrid on Windows 8 and
+// later, power off never. Forced closes every program at once; gentle lets a
+// program with unsaved work ask first and forces only programs that hang.
+// Nothing for the actions that do not end the session.
+std::optional<uint32_t> ExitFlagsOf(TShutAction action, bool win8OrLater, bool gentle = false);
+// Whether an action ends the session, so that forced or gentle matters.
+bool EndsSession(TShutAction action);
 constexpr uint32_t kRestartNowFlags = kEwxReboot | kEwxForce;
 constexpr uint32_t kShutdownNowFlags = kEwxShutdown | kEwxForce;  // never hybrid
 
@@ -43,7 +47,8 @@ public:
 
     // Carries out the armed task's action and says what became of it; what
     // becomes of the task is the armed task's to decide.
-    TRunResult Run(TShutAction action);
+    // Gentle: the process stays to hear whether the session really ends.
+    TRunResult Run(TShutAction action, bool gentle = false);
     // A logoff, shutdown, power-off or restart request with the shutdown
     // privilege; true when the OS accepted it. On false, LastError holds why.
     bool ExitWindowsAs(uint32_t flags);
@@ -56,7 +61,7 @@ public:
     void ShowRefusal(const std::wstring& systemText);
 
 private:
-    TRunResult EndSession(uint32_t flags);
+    TRunResult EndSession(uint32_t flags, bool gentle);
     TRunResult Suspend(bool hibernate);
     TRunResult Lock();
     TRunResult Refused();

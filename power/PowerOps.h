@@ -12,6 +12,7 @@ constexpr uint32_t kEwxShutdown = 0x1;
 constexpr uint32_t kEwxReboot = 0x2;
 constexpr uint32_t kEwxForce = 0x4;
 constexpr uint32_t kEwxPoweroff = 0x8;
+constexpr uint32_t kEwxForceIfHung = 0x10;
 constexpr uint32_t kEwxHybridShutdown = 0x400000;
 constexpr uint32_t kShutdownReasonXP = 0x0;
 constexpr uint32_t kShutdownReasonEarly = 0x20;

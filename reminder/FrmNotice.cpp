@@ -93,7 +93,7 @@ void TFrmNotice::FormShow() {
 }
 
 void TFrmNotice::tmr1Timer() {
-    lblhint.SetCaption(NoticeHintText(Mins, Act, FEnv.Lookup()));
+    lblhint.SetCaption(NoticeHintText(Mins, Act, FEnv.Lookup(), Gentle));
     if (Mins <= 0) {
         tmr1.SetEnabled(false);
         SetModalResult(mrOk);
@@ -156,7 +156,7 @@ void TFrmNotice::FormAfterPaint(TQorCanvas& formBmp) {
     formBmp.Line(GetValueByDPI(10), y, formBmp.Width() - GetValueByDPI(10), y, color, 1);
 }
 
-TNoticeAnswer ShowNoticeWindow(const TReminderEnv& env, TShutTime kind, int64_t seconds, TShutAction act) {
+TNoticeAnswer ShowNoticeWindow(const TReminderEnv& env, TShutTime kind, int64_t seconds, TShutAction act, bool gentle) {
     // At most one reminder: a tick inside the open one's modal loop gets no second window.
     static bool open = false;
     if (open) return {};
@@ -176,6 +176,7 @@ TNoticeAnswer ShowNoticeWindow(const TReminderEnv& env, TShutTime kind, int64_t 
     FrmNotice.Mins = static_cast<int>(std::clamp<int64_t>(seconds, std::numeric_limits<int>::min() + 1,
                                                           std::numeric_limits<int>::max()));
     FrmNotice.Act = act;
+    FrmNotice.Gentle = gentle;
     TNoticeAnswer answer;
     answer.Result = FrmNotice.ShowModal();
     if (answer.Result == mrCancel && !FrmNotice.CancelChosen()) answer.Result = nrNoChoice;

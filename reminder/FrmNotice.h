@@ -18,6 +18,7 @@ public:
 
     int Mins = 0;  // seconds left, despite the name
     TShutAction Act = csShutdown;
+    bool Gentle = false;  // programs with unsaved work may ask first
     int laterTime = 0;  // minutes; meaningful after the result 6
 
     TQorImage& img1 = Add<TQorImage>(L"img1");
@@ -57,4 +58,5 @@ private:
 // a second call shows nothing and answers 1. A window closed by any other road
 // than its own cancel (Alt+F4, the end of the session) answers 1 too: only the
 // user's choice, with the password where one is asked, cancels a task.
-TNoticeAnswer ShowNoticeWindow(const TReminderEnv& env, TShutTime kind, int64_t seconds, TShutAction act);
+TNoticeAnswer ShowNoticeWindow(const TReminderEnv& env, TShutTime kind, int64_t seconds, TShutAction act,
+                               bool gentle = false);

@@ -1,5 +1,6 @@
 #include "reminder/NoticeText.h"
 
+#include "power/ActionExecutor.h"
 #include "system/Format.h"
 
 std::wstring NoticeActionWord(TShutAction act, const TLangLookup& lang) {
@@ -12,12 +13,24 @@ std::wstring NoticeActionWord(TShutAction act, const TLangLookup& lang) {
     return lang(L"AutoShutDown", kWords[act].Key, kWords[act].Default);
 }
 
-std::wstring NoticeHintText(int mins, TShutAction act, const TLangLookup& lang) {
+namespace {
+
+std::wstring CountdownSentence(int mins, TShutAction act, const TLangLookup& lang) {
     std::wstring f = lang(L"AutoShutDown", L"ShutdownHint_new", L"");
     if (f.empty()) return L"";
     const std::vector<TFormatArg> args{int64_t{mins / 60}, int64_t{mins % 60}, NoticeActionWord(act, lang)};
     if (auto text = FormatText(f, args)) return *text;
     return FormatText(L"Your computer will %2:s after %0:d m %1:d s.", args).value_or(L"");
+}
+
+}  // namespace
+
+std::wstring NoticeHintText(int mins, TShutAction act, const TLangLookup& lang, bool gentle) {
+    std::wstring text = CountdownSentence(mins, act, lang);
+    if (text.empty() || !EndsSession(act)) return text;
+    return text + L" " +
+           (gentle ? lang(L"AutoShutDown", L"CloseGentle", L"Programs with unsaved work may ask to save first.")
+                   : lang(L"AutoShutDown", L"CloseForced", L"Open programs will be closed without asking."));
 }
 
 int DelayMinutesForTag(int tag) {

@@ -13,7 +13,9 @@ std::wstring NoticeActionWord(TShutAction act, const TLangLookup& lang);
 // The countdown sentence for `mins` seconds left (the field keeps its old
 // name). Empty when the language carries no sentence; the built-in sentence
 // when the translation's placeholders do not fit.
-std::wstring NoticeHintText(int mins, TShutAction act, const TLangLookup& lang);
+// An action that ends the session adds how programs are closed: forced (every
+// program at once) or gentle (programs with unsaved work may ask first).
+std::wstring NoticeHintText(int mins, TShutAction act, const TLangLookup& lang, bool gentle = false);
 
 struct TDelayChoice {
     int Tag;

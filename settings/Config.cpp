@@ -189,6 +189,16 @@ void TConfigStore::LoadConfig(TConfig& config, TShutDownTask& task) const {
     else
         config.Theme = TThemeChoice::AsWindows;
     config.SetupGUID = ini.ReadString(S, L"guid", L"");
+    config.WatchProgram = ini.ReadString(S, L"WatchProgram", L"");
+    // Limits out of range take their defaults, as the editor could not hold them.
+    auto readLimit = [&](const wchar_t* key, int def, int most) {
+        const int value = ini.ReadInteger(S, key, def);
+        return value >= 1 && value <= most ? value : def;
+    };
+    config.QuietCpu = readLimit(L"QuietCpu", 10, 100);
+    config.QuietNet = readLimit(L"QuietNet", 100, 999999);
+    config.QuietMinutes = readLimit(L"QuietMinutes", 5, 999);
+    config.Gentle = ini.ReadBool(S, L"GentleClose", false);
     config.LastRun = LastRunFromText(ini.ReadString(S, L"LastRun", L""));
 
     // Only a repeating task comes back armed, so only its password is loaded;
@@ -290,6 +300,11 @@ void TConfigStore::WriteSettings(TIniFile& ini, const TConfig& config, const TSh
     }
     // After every key an older version writes.
     ini.WriteInteger(S, L"Theme", static_cast<int>(config.Theme));
+    ini.WriteString(S, L"WatchProgram", editor.ProgramName);
+    ini.WriteInteger(S, L"QuietCpu", editor.QuietCpuPercent);
+    ini.WriteInteger(S, L"QuietNet", editor.QuietNetKBps);
+    ini.WriteInteger(S, L"QuietMinutes", editor.QuietMinutes);
+    ini.WriteBool(S, L"GentleClose", editor.Gentle);
 }
 
 void TConfigStore::FirstRunReport(TConfig& config) const {

@@ -66,6 +66,14 @@ struct TConfig {
     // and its switch are written back as they stood until a new password is set.
     std::wstring UnreadablePsw;
     bool UnreadableEnabPsw = false;
+    // "When a program ends": the program file last waited for.
+    std::wstring WatchProgram;
+    // "When the computer is quiet": processor percent, network KB/s and minutes.
+    int QuietCpu = 10;
+    int QuietNet = 100;
+    int QuietMinutes = 5;
+    // Programs with unsaved work may ask first; else every program is closed (forced).
+    bool Gentle = false;
 };
 
 // Whether the user must hear at start that the saved password could not be

@@ -111,6 +111,8 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         TOrvaTrayIcon tray(CreateTrayShell());
         TTaskMessages taskMessages;
         THibernationSystemWin hibernation;
+        TWinProcessSource processes;
+        TWinSystemCounters counters;
         TFrmASMain* mainForm = nullptr;
 
         TMainWindowDeps deps;
@@ -150,7 +152,7 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
             TranslateCrashMessage();
         };
         deps.RunNotice = [&mainForm](const TNoticeRequest& r) {
-            return ShowNoticeWindow(mainForm->ReminderEnv(), r.Kind, r.Seconds, r.Act);
+            return ShowNoticeWindow(mainForm->ReminderEnv(), r.Kind, r.Seconds, r.Act, r.Gentle);
         };
         deps.AskPassword = [&mainForm](const std::wstring& hint) {
             return AskPassword(mainForm->ReminderEnv(), mainForm, hint) == mrYes;
@@ -166,6 +168,8 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
             return light == 0;
         };
         deps.SleepAvailable = IsVistaOrLater();
+        deps.Processes = &processes;
+        deps.Counters = &counters;
 
         TFrmASMain form(std::move(deps));
         language.Config = &form.Config;

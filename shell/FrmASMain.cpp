@@ -9,12 +9,13 @@
 #include "settings/LangKeys.h"
 #include "settings/PasswordStore.h"
 #include "shell/ManagedSettings.h"
+#include "system/Format.h"
 #include "system/TextUtil.h"
 #include "tray/TrayIcon.h"
 
 namespace {
 constexpr int kClientWidth96 = 810;
-constexpr int kClientHeight96 = 526;
+constexpr int kClientHeight96 = 634;  // eight kinds: two rows and the quiet values' line more
 }  // namespace
 
 TFrmASMain::TFrmASMain(TMainWindowDeps deps)
@@ -64,6 +65,17 @@ void TFrmASMain::BindEvents() {
     };
     pkspecialtime->OnChange = pkspecialdata->OnChange;
     for (TQorUpDown* box : {edtfrmh, edtfrmm, edtidleh, edtidlem}) box->OnChange = pkspecialdata->OnChange;
+    for (TQorUpDown* box : {edtquietcpu, edtquietnet, edtquietmin}) box->OnChange = editorChanged;
+    edtprogram->OnChange = editorChanged;
+    ckgentle->OnChange = editorChanged;
+    // A program chosen from the list is its file name in the box; its title is only shown.
+    cbbprogram->OnChange = [this, editorChanged](TQorComponent* sender) {
+        const int i = cbbprogram->ItemIndex();
+        if (i < 0 || i >= static_cast<int>(FPrograms.size())) return;
+        if (edtprogram->Text() != FPrograms[i].Name) edtprogram->SetCaption(FPrograms[i].Name);
+        editorChanged(sender);
+    };
+    btnprogramrefresh->OnClick = [this](TQorComponent*) { RefreshProgramList(); };
     pkdaily->OnChange = [this, editorChanged](TQorComponent* s) {
         editorChanged(s);
         SyncAmPm(*pkdaily, *cbbtime1);
@@ -175,13 +187,15 @@ void TFrmASMain::BindEvents() {
 
 // ---- The editor ---------------------------------------------------------------------
 
-std::array<std::pair<TQorCheckBox*, TShutTime>, 6> TFrmASMain::KindControls() const {
+std::array<std::pair<TQorCheckBox*, TShutTime>, 8> TFrmASMain::KindControls() const {
     return {{{ckspecial, stSpacial},
              {ckfromnow, stFromnow},
              {ckdaily, stDaily},
              {ckIdle, stOnidle},
              {ckweekly, stWeekly},
-             {ckmonthly, stMonthly}}};
+             {ckmonthly, stMonthly},
+             {ckprogram, stProgramEnds},
+             {ckquiet, stQuiet}}};
 }
 
 // Power off has no control of its own.
@@ -226,6 +240,11 @@ TEditorValues TFrmASMain::ReadEditor() const {
     v.DayListText = cbbweekly->Text();
     v.Remind = ckremind->Checked();
     v.RemindMinutes = Config.RemberTime;
+    v.ProgramName = edtprogram->Text();
+    v.QuietCpuPercent = ReadBoxNumber(edtquietcpu->Text());
+    v.QuietNetKBps = ReadBoxNumber(edtquietnet->Text());
+    v.QuietMinutes = ReadBoxNumber(edtquietmin->Text());
+    v.Gentle = ckgentle->Checked();
     return v;
 }
 
@@ -242,6 +261,11 @@ void TFrmASMain::ckspecialClick() {
     pnlFromnow->SetEnabled(ckfromnow->Checked());
     pnlIdle->SetEnabled(ckIdle->Checked());
     pnlDaily->SetEnabled(ckdaily->Checked() || ckweekly->Checked() || ckmonthly->Checked());
+    pnlProgram->SetEnabled(ckprogram->Checked());
+    pnlQuiet->SetEnabled(ckquiet->Checked());
+    // The list is made when the kind is first chosen, not at every start.
+    if (ckprogram->Checked() && cbbprogram->GetCount() == 0) RefreshProgramList();
+    if (ckquiet->Checked()) ShowQuietNow();
 
     bool days = ckweekly->Checked() || ckmonthly->Checked();
     cbbweekly->SetVisible(days);
@@ -353,6 +377,40 @@ void TFrmASMain::InitTimeControls() {
     }
 }
 
+void TFrmASMain::RefreshProgramList() {
+    FPrograms = FDeps.Processes ? FDeps.Processes->List() : std::vector<TRunningProgram>{};
+    cbbprogram->Clear();
+    for (const TRunningProgram& p : FPrograms)
+        cbbprogram->Items().Add(p.Title.empty() ? p.Name : p.Name + L" \x2013 " + p.Title);
+    // Closed, the list says what it holds; the chosen name goes into the box beside it.
+    cbbprogram->SetCaption(Lang(L"Message", L"RunningPrograms", L"Running programs"));
+}
+
+void TFrmASMain::ShowQuietNow() {
+    const TQuietUse& use = FQuietMeter.Last();
+    std::wstring cpu = use.HasCpu ? std::to_wstring(use.CpuPercent()) + L" %" : L"?";
+    std::wstring net = use.HasNet ? std::to_wstring(use.BytesPerSecond() / 1024) + L" KB/s" : L"?";
+    std::wstring text;
+    if (!use.Valid) {
+        text = Lang(L"Message", L"QuietMeasuring", L"Measuring...");
+    } else if (IsArmed() && TaskInfo().IsAt == stQuiet) {
+        const std::wstring templ = Lang(L"Message", L"QuietNowArmed", L"Now: %s, %s; low for %s");
+        const std::vector<TFormatArg> args{cpu, net, MinutesSecondsText(static_cast<int64_t>(FArmed.QuietMs() / 1000))};
+        text = FormatText(templ, args).value_or(FormatText(L"Now: %s, %s; low for %s", args).value_or(L""));
+    } else {
+        const std::wstring templ = Lang(L"Message", L"QuietNow", L"Now: %s, %s");
+        text = FormatText(templ, {cpu, net}).value_or(FormatText(L"Now: %s, %s", {cpu, net}).value_or(L""));
+    }
+    if (lblquietnow->Caption() != text) lblquietnow->SetCaption(text);
+}
+
+TQuietUse TFrmASMain::TArmedPort::ReadQuiet() {
+    if (!F.FDeps.Counters) return {};
+    TQuietUse use = F.FQuietMeter.Take(F.FDeps.Counters->Read());
+    F.ShowQuietNow();
+    return use;
+}
+
 void TFrmASMain::PostEditorChanged() {
     if (IQorHost* host = QorApplication().Host) host->PostFormMessage(*this, WM_EDITOR_CHANGED, 0, 0);
 }
@@ -457,8 +515,9 @@ void TFrmASMain::RegisterLogonTask(bool on) {
 void TFrmASMain::UpdateTaskButtons(bool enable) {
     for (TQorControl* c : std::initializer_list<TQorControl*>{
              RbShutdown, Rbreboot, rbloginoff, rbHibernation, rblock, ckspecial, ckfromnow, ckdaily, ckIdle,
-             ckweekly, ckmonthly, pkdaily, pkspecialdata, pkspecialtime, cbbtime, cbbtime1, cbbweekly, pnlIdle,
-             pnlDaily, pnlSpecial, pnlFromnow, ckremind, edtTime, QorLabel1}) {
+             ckweekly, ckmonthly, ckprogram, ckquiet, pkdaily, pkspecialdata, pkspecialtime, cbbtime, cbbtime1,
+             cbbweekly, pnlIdle, pnlDaily, pnlSpecial, pnlFromnow, pnlProgram, pnlQuiet, ckremind, edtTime,
+             QorLabel1, ckgentle}) {
         c->SetEnabled(enable);
     }
     rbsleep->SetEnabled(enable && FDeps.SleepAvailable);
@@ -473,6 +532,7 @@ TNoticeAnswer TFrmASMain::TArmedPort::ShowReminder(int64_t seconds) {
     request.Act = F.TaskInfo().Action;
     request.Kind = F.TaskInfo().IsAt;
     request.ProtectionOn = F.ProtectionOn();
+    request.Gentle = F.FArmed.ArmedEditor().Gentle;
     TNoticeAnswer answer = F.FDeps.RunNotice(request);
     if (answer.Result == nrCancel && !F.PolicyAllowsCancel()) answer.Result = nrNoChoice;
     return answer;
@@ -553,6 +613,11 @@ void TFrmASMain::FormCreate() {
     NeedHide = false;
     pkspecialdata->SetDateTime(Now());
     InitTimeControls();
+    edtprogram->SetCaption(Config.WatchProgram);
+    edtquietcpu->SetPosition(Config.QuietCpu);
+    edtquietnet->SetPosition(Config.QuietNet);
+    edtquietmin->SetPosition(Config.QuietMinutes);
+    if (ckgentle->Checked() != Config.Gentle) ckgentle->SetChecked(Config.Gentle);
 
     for (auto [box, action] : ActionControls()) {
         if (Config.Aciton == action) box->SetChecked(true);
@@ -607,6 +672,11 @@ void TFrmASMain::Timer1Timer() {
     if (NeedHide && FDeps.Os->IsDesktopShellVisible()) {
         NeedHide = false;
         HideToTray();
+    }
+    // While not armed the editor's live values are read here; armed, the tick reads them.
+    if (Visible() && !IsArmed() && ckquiet->Checked() && FDeps.Counters) {
+        FQuietMeter.Take(FDeps.Counters->Read());
+        ShowQuietNow();
     }
     if (Visible()) {
         TFormatSettings fs = FDeps.Os->Formats();
@@ -712,10 +782,23 @@ bool TFrmASMain::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t /*lParam
             result = 1;
             return true;
         case WM_QUERYENDSESSION_:
+            result = 1;
+            // After a gentle request the program waits for the answer: another program may still say no.
+            if (FArmed.IsEndRequested()) return true;
             FArmed.SessionEnding();
             tmr1->SetEnabled(false);
             Close();
-            result = 1;
+            return true;
+        case WM_ENDSESSION_:
+            if (!FArmed.IsEndRequested()) return false;
+            if (wParam == 0) {
+                FArmed.SessionEndCancelled();
+            } else {
+                FArmed.SessionEnding();
+                tmr1->SetEnabled(false);
+                Close();
+            }
+            result = 0;
             return true;
         case WM_TIMECHANGE_:
             FArmed.ClockChanged();

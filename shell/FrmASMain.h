@@ -34,6 +34,7 @@ enum : unsigned {
     WM_NEWS_ARRIVED = 0xD93,
     WM_SUPPORT_COUNT = 0xD94,
     WM_QUERYENDSESSION_ = 0x11,
+    WM_ENDSESSION_ = 0x16,
     WM_HELP_ = 0x53,  // F1, from the control that has the focus up to its window
     WM_TIMECHANGE_ = 0x1E,
     WM_SETTINGCHANGE_ = 0x1A,
@@ -66,6 +67,7 @@ struct TNoticeRequest {
     TShutAction Act = csShutdown;
     TShutTime Kind = stNone;  // "Cancel Daily" only for daily, weekly and monthly tasks
     bool ProtectionOn = false;
+    bool Gentle = false;      // programs with unsaved work may ask first
 };
 
 struct TMainWindowDeps {
@@ -103,6 +105,9 @@ struct TMainWindowDeps {
     // Windows' apps setting: dark (true), light (false), none (an older system).
     std::function<std::optional<bool>()> SystemAppsDark;
     bool SleepAvailable = true;   // Windows Vista or later
+    // The system's processes and counters, for the program-ends and quiet kinds; none: not offered.
+    IProcessSource* Processes = nullptr;
+    ISystemCounters* Counters = nullptr;
 };
 
 // The main window: a view of the armed task (TArmedTask owns it) with the
@@ -125,12 +130,21 @@ public:
 
     // Controls, by their fixed names.
     TQorPanel *QorPanel1, *OrvaPanel1, *OrvaPanel2, *pnlSpecial, *pnlFromnow, *pnlIdle, *pnlDaily, *fxpnl1;
+    TQorPanel *pnlProgram, *pnlQuiet;
     TQorAdvLabel* lblShutinfo;
     TQorImage* OrvaImage1;
     // The information buttons beside the hibernate and sleep choices.
     TQorImage *img1, *img2;
     TQorCheckBox *RbShutdown, *Rbreboot, *rbloginoff, *rbHibernation, *rbsleep, *rblock;
-    TQorCheckBox *ckspecial, *ckfromnow, *ckdaily, *ckIdle, *ckweekly, *ckmonthly;
+    TQorCheckBox *ckspecial, *ckfromnow, *ckdaily, *ckIdle, *ckweekly, *ckmonthly, *ckprogram, *ckquiet;
+    // Programs may ask to save first (gentle) instead of being closed at once (forced).
+    TQorCheckBox* ckgentle;
+    TQorEdit* edtprogram;
+    TQorComboBox* cbbprogram;  // the running programs; choosing one fills edtprogram
+    TQorButton* btnprogramrefresh;
+    TQorUpDown *edtquietcpu, *edtquietnet, *edtquietmin;
+    TQorLabel *lblquietcpu, *lblquietnet, *lblquietmin;
+    TQorLabel* lblquietnow;  // what the counters say now
     TQorDateTimePicker *pkspecialdata, *pkspecialtime, *pkdaily;
     TQorComboBox *cbbtime, *cbbtime1, *cbbweekly;
     TQorUpDown *edtfrmh, *edtfrmm, *edtidleh, *edtidlem;
@@ -149,7 +163,7 @@ public:
     TQorPopupMenu *pmsys, *pmtray;
 
     // The editor: which control stands for which kind and which action.
-    std::array<std::pair<TQorCheckBox*, TShutTime>, 6> KindControls() const;
+    std::array<std::pair<TQorCheckBox*, TShutTime>, 8> KindControls() const;
     std::array<std::pair<TQorCheckBox*, TShutAction>, 6> ActionControls() const;
     // The editor's values, read once for validation, the settings and the status line.
     TEditorValues ReadEditor() const;
@@ -158,6 +172,10 @@ public:
     void FillWeekdayList();
     void FillMonthDayList();
     void InitTimeControls();
+    // Fills the list of running programs again.
+    void RefreshProgramList();
+    // Shows the processor and network use beside the quiet limits, and how long it has been low.
+    void ShowQuietNow();
 
     // Arming: Start, or cancel with the password when the task is protected.
     void btnstartClick();
@@ -268,13 +286,15 @@ private:
         uint64_t AwakeMs() override { return F.FDeps.Os->AwakeMs(); }
         uint32_t LastInputTick() override { return F.FDeps.Os->LastInputTick(); }
         TNoticeAnswer ShowReminder(int64_t seconds) override;
-        TRunResult RunAction(TShutAction action) override { return F.FExecutor->Run(action); }
+        TRunResult RunAction(TShutAction action, bool gentle) override { return F.FExecutor->Run(action, gentle); }
         void ReportRefusal(const std::wstring& text) override { F.FExecutor->ShowRefusal(text); }
         void EndOwnProcess() override;
         void ArmedChanged(bool armed) override { F.ShowArmedState(armed); }
         void TaskChanged() override { F.ShowTaskInfo(); }
         bool Save() override { return F.SaveConfig(); }
         void RegisterLogonTask(bool on) override { F.RegisterLogonTask(on); }
+        IProcessSource* Processes() override { return F.FDeps.Processes; }
+        TQuietUse ReadQuiet() override;
 
     private:
         TFrmASMain& F;
@@ -322,6 +342,8 @@ private:
     TQorCaptionHintManager FCaptions;
     TPasswordThrottle FPswThrottle;  // wrong answers of every prompt of this run
     std::vector<TTextRun> FStatusRuns;
+    TQuietMeter FQuietMeter;  // read by the tick while armed, by the clock's timer while the editor shows it
+    std::vector<TRunningProgram> FPrograms;  // as cbbprogram lists them
     bool FInit = true;
     // Told at the first tick of the clock: the window may not be up at creation.
     // Warnings of the start, shown once the window's clock runs (never while it is made).

@@ -61,13 +61,15 @@ void TFrmASMain::BuildControls() {
     lblShutinfo->Styles.Add().Font = first;
 
     // The action on the left.
-    OrvaPanel1 = Make<TQorPanel>(*this, L"OrvaPanel1", nullptr, 20, 92, 240, 260);
+    OrvaPanel1 = Make<TQorPanel>(*this, L"OrvaPanel1", nullptr, 20, 92, 240, 368);
     RbShutdown = Radio(*this, L"RbShutdown", OrvaPanel1, 12, 12, 216, L"Shutdown");
     Rbreboot = Radio(*this, L"Rbreboot", OrvaPanel1, 12, 52, 216, L"Restart");
     rbloginoff = Radio(*this, L"rbloginoff", OrvaPanel1, 12, 92, 216, L"Log off");
     rbHibernation = Radio(*this, L"rbHibernation", OrvaPanel1, 12, 132, 196, L"Hibernate");
     rbsleep = Radio(*this, L"rbsleep", OrvaPanel1, 12, 172, 196, L"Sleep (Vista Above)");
     rblock = Radio(*this, L"rblock", OrvaPanel1, 12, 212, 216, L"Lock screen");
+    // Below the actions: how programs are closed when the action ends the session.
+    ckgentle = Make<TQorCheckBox>(*this, L"ckgentle", OrvaPanel1, 12, 268, 216, 24, L"Let programs save first");
     img1 = Make<TQorImage>(*this, L"img1", OrvaPanel1, 210, 178, 12, 12);
     img2 = Make<TQorImage>(*this, L"img2", OrvaPanel1, 210, 138, 12, 12);
     for (TQorImage* info : {img1, img2}) {
@@ -76,7 +78,7 @@ void TFrmASMain::BuildControls() {
     }
 
     // The schedule kind, each with its values beside it.
-    OrvaPanel2 = Make<TQorPanel>(*this, L"OrvaPanel2", nullptr, 280, 92, 510, 260);
+    OrvaPanel2 = Make<TQorPanel>(*this, L"OrvaPanel2", nullptr, 280, 92, 510, 368);
     ckspecial = Radio(*this, L"ckspecial", OrvaPanel2, 12, 12, 150, L"Special Time");
     ckfromnow = Radio(*this, L"ckfromnow", OrvaPanel2, 12, 52, 150, L"From now");
     // Two lines' room, centred on its row: the caption carries the date and time while chosen.
@@ -85,6 +87,8 @@ void TFrmASMain::BuildControls() {
     ckdaily = Radio(*this, L"ckdaily", OrvaPanel2, 12, 132, 150, L"Daily");
     ckweekly = Radio(*this, L"ckweekly", OrvaPanel2, 12, 172, 150, L"Weekly");
     ckmonthly = Radio(*this, L"ckmonthly", OrvaPanel2, 12, 212, 150, L"Monthly");
+    ckprogram = Radio(*this, L"ckprogram", OrvaPanel2, 12, 252, 150, L"When a program ends");
+    ckquiet = Radio(*this, L"ckquiet", OrvaPanel2, 12, 292, 150, L"When the PC is quiet");
 
     pnlSpecial = Make<TQorPanel>(*this, L"pnlSpecial", OrvaPanel2, 170, 8, 330, 32);
     pkspecialdata = Make<TQorDateTimePicker>(*this, L"pkspecialdata", pnlSpecial, 0, 2, 120, 28);
@@ -122,24 +126,53 @@ void TFrmASMain::BuildControls() {
     cbbweekly->AutoCloseUp = false;
     cbbweekly->SetVisible(false);
 
+    // The program to wait for: typed, or chosen from the running ones.
+    pnlProgram = Make<TQorPanel>(*this, L"pnlProgram", OrvaPanel2, 170, 248, 330, 32);
+    edtprogram = Make<TQorEdit>(*this, L"edtprogram", pnlProgram, 0, 2, 130, 28);
+    edtprogram->MaxLength = 260;
+    edtprogram->TxtHint = L"render.exe";
+    cbbprogram = Make<TQorComboBox>(*this, L"cbbprogram", pnlProgram, 136, 2, 120, 28);
+    btnprogramrefresh = Make<TQorButton>(*this, L"btnprogramrefresh", pnlProgram, 262, 2, 66, 28, L"Refresh");
+
+    // The quiet limits on the first line, what the counters say now on the second.
+    pnlQuiet = Make<TQorPanel>(*this, L"pnlQuiet", OrvaPanel2, 170, 288, 330, 72);
+    edtquietcpu = Make<TQorUpDown>(*this, L"edtquietcpu", pnlQuiet, 0, 2, 56, 28);
+    lblquietcpu = Make<TQorLabel>(*this, L"lblquietcpu", pnlQuiet, 60, 8, 24, 22, L"%");
+    edtquietnet = Make<TQorUpDown>(*this, L"edtquietnet", pnlQuiet, 86, 2, 76, 28);
+    lblquietnet = Make<TQorLabel>(*this, L"lblquietnet", pnlQuiet, 166, 8, 40, 22, L"KB/s");
+    edtquietmin = Make<TQorUpDown>(*this, L"edtquietmin", pnlQuiet, 208, 2, 56, 28);
+    lblquietmin = Make<TQorLabel>(*this, L"lblquietmin", pnlQuiet, 268, 8, 60, 22, L"min");
+    lblquietnow = Make<TQorLabel>(*this, L"lblquietnow", pnlQuiet, 0, 38, 330, 22);
+    struct TLimitBox {
+        TQorUpDown* Box;
+        int Max, Length, Value;
+    };
+    for (TLimitBox b : {TLimitBox{edtquietcpu, 100, 3, 10}, TLimitBox{edtquietnet, 99999, 5, 100},
+                        TLimitBox{edtquietmin, 999, 3, 5}}) {
+        b.Box->Min = 1;
+        b.Box->Max = b.Max;
+        b.Box->MaxLength = b.Length;
+        b.Box->SetCaption(std::to_wstring(b.Value));
+    }
+
     // Reminder and password.
-    ckremind = Make<TQorCheckBox>(*this, L"ckremind", nullptr, 292, 366, 230, 24, L"Remind me before");
-    fxpnl1 = Make<TQorPanel>(*this, L"fxpnl1", nullptr, 526, 362, 200, 32);
+    ckremind = Make<TQorCheckBox>(*this, L"ckremind", nullptr, 292, 474, 230, 24, L"Remind me before");
+    fxpnl1 = Make<TQorPanel>(*this, L"fxpnl1", nullptr, 526, 470, 200, 32);
     edtTime = Make<TQorEdit>(*this, L"edtTime", fxpnl1, 0, 2, 50, 28);
     edtTime->OnlyNumber = true;
     edtTime->MaxLength = 4;
     edtTime->SetCaption(L"5");
     QorLabel1 = Make<TQorLabel>(*this, L"QorLabel1", fxpnl1, 58, 8, 130, 22, L"Minute(s)");
-    ckPsw = Make<TQorCheckBox>(*this, L"ckPsw", nullptr, 292, 406, 230, 24, L"Password protection");
-    edtPsw = Make<TQorEdit>(*this, L"edtPsw", nullptr, 526, 402, 180, 28);
+    ckPsw = Make<TQorCheckBox>(*this, L"ckPsw", nullptr, 292, 514, 230, 24, L"Password protection");
+    edtPsw = Make<TQorEdit>(*this, L"edtPsw", nullptr, 526, 510, 180, 28);
     edtPsw->SetVisible(false);
     SetUpPasswordEdit(*edtPsw);
     edtPsw->MaxLength = kPasswordMaxChars;
     edtPsw->TxtHint = L"Enter Password";
 
-    btnstart = Make<TQorButton>(*this, L"btnstart", nullptr, 610, 456, 180, 48, L"Start Task");
+    btnstart = Make<TQorButton>(*this, L"btnstart", nullptr, 610, 564, 180, 48, L"Start Task");
     btnstart->SetSkinSet({.Graph = skTime});
-    lblcurtime = Make<TQorLabel>(*this, L"lblcurtime", nullptr, 20, 470, 420, 24);
+    lblcurtime = Make<TQorLabel>(*this, L"lblcurtime", nullptr, 20, 578, 420, 24);
 
     tmr1 = &Add<TQorTimer>(L"tmr1");
     tmr1->SetEnabled(false);

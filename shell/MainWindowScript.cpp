@@ -18,6 +18,11 @@ void TFrmASMain::ShowEditorValues(const TEditorValues& v) {
     edtidleh->SetText(v.IdleHours);
     edtidlem->SetText(v.IdleMinutes);
     pkdaily->SetDateTime(v.DailyTime);
+    edtprogram->SetCaption(v.ProgramName);
+    edtquietcpu->SetText(std::to_wstring(v.QuietCpuPercent));
+    edtquietnet->SetText(std::to_wstring(v.QuietNetKBps));
+    edtquietmin->SetText(std::to_wstring(v.QuietMinutes));
+    if (ckgentle->Checked() != v.Gentle) ckgentle->SetChecked(v.Gentle);
     for (auto [box, kind] : KindControls()) {
         if (kind != v.Kind) continue;
         if (box->Checked()) ckspecialClick();
@@ -52,10 +57,11 @@ TScriptAnswer TFrmASMain::RunScript(const TScriptRequest& request, unsigned& wai
             s.Action = t.Action;
             s.Kind = t.IsAt;
             s.Protected = ProtectionOn();
-            if (t.IsAt == stFromnow) {
+            // An event kind has a moment only once its event came; then it counts down.
+            if (t.IsAt == stFromnow || (IsEventKind(t.IsAt) && t.EventMet)) {
                 s.SecondsLeft = std::max<int64_t>(0, t.AfterTime);
                 s.NextAt = now + static_cast<double>(s.SecondsLeft) / 86400.0;
-            } else if (t.IsAt != stOnidle) {
+            } else if (t.IsAt != stOnidle && !IsEventKind(t.IsAt)) {
                 s.NextAt = t.at;
                 s.SecondsLeft = t.at > now ? AbsSecondsBetween(now, t.at) : 0;
             }

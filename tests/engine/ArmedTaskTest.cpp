@@ -3,6 +3,7 @@
 // task, what the view is told).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ struct FakePort : IArmedTaskPort {
     int saves = 0, taskChanges = 0, ended = 0;
     std::vector<int64_t> reminders;
     std::vector<TShutAction> runs;
+    std::vector<bool> gentleRuns;
+    IProcessSource* processes = nullptr;
+    std::function<TQuietUse()> quiet;
     std::vector<bool> logon, armed;
     std::vector<std::wstring> refusals;
 
@@ -42,8 +46,9 @@ struct FakePort : IArmedTaskPort {
         reminders.push_back(seconds);
         return answer ? answer(seconds) : TNoticeAnswer{};
     }
-    TRunResult RunAction(TShutAction action) override {
+    TRunResult RunAction(TShutAction action, bool gentle) override {
         runs.push_back(action);
+        gentleRuns.push_back(gentle);
         if (whileRunning) whileRunning();
         return result;
     }
@@ -56,6 +61,8 @@ struct FakePort : IArmedTaskPort {
         return saveWorks;
     }
     void RegisterLogonTask(bool on) override { logon.push_back(on); }
+    IProcessSource* Processes() override { return processes; }
+    TQuietUse ReadQuiet() override { return quiet ? quiet() : TQuietUse{}; }
 
     void Pass(TArmedTask& task, int seconds) {
         for (int i = 0; i < seconds; ++i) {
@@ -433,3 +440,161 @@ TEST_F(ArmedTaskTest, PreviewWritesTheTaskOnlyWhileNotArmed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Processes by name; a wait is held until its process ends.
+struct FakeProcesses : IProcessSource {
+    std::vector<std::wstring> running;
+    int waited = 0;
+    int Attach(const std::wstring& name) override {
+        waited = static_cast<int>(std::count(running.begin(), running.end(), name));
+        return waited;
+    }
+    int StillRunning() override { return waited = std::min<int>(waited, static_cast<int>(running.size())); }
+    void Release() override { waited = 0; }
+    std::vector<TRunningProgram> List() override { return {}; }
+};
+
+TEditorValues ProgramEditor(const std::wstring& name, bool remind) {
+    TEditorValues v = Editor(stProgramEnds);
+    v.ProgramName = name;
+    v.Remind = remind;
+    return v;
+}
+
+}  // namespace
+
+TEST_F(ArmedTaskTest, ProgramEndsIsRefusedWhenNotRunningAndCountsDownFromItsEnd) {
+    FakeProcesses processes;
+    port.processes = &processes;
+    TArmedTask t(port, nullptr);
+    EXPECT_EQ(t.Arm(ProgramEditor(L"render", true)), TArmVerdict::Refused);
+    EXPECT_NE(t.LastError().find(L"render.exe is not running"), std::wstring::npos);
+    EXPECT_FALSE(t.IsArmed());
+    EXPECT_EQ(t.Arm(ProgramEditor(L"", true)), TArmVerdict::Refused);
+    EXPECT_EQ(t.LastError(), L"Choose the program to wait for, or type its name.");
+
+    processes.running = {L"render.exe"};
+    ASSERT_EQ(t.Arm(ProgramEditor(L"render", true)), TArmVerdict::Armed);
+    port.Pass(t, 100);
+    EXPECT_TRUE(port.reminders.empty());
+    EXPECT_TRUE(port.runs.empty()) << "nothing while the program runs";
+
+    processes.running.clear();  // seen ended at the next tick
+    port.Pass(t, 15);
+    EXPECT_TRUE(port.reminders.empty()) << "the restart grace is still running";
+    EXPECT_EQ(t.ProgramState(), TProgramState::Grace);
+    port.Pass(t, 1);
+    // The 5 minutes' reminder counts from the end, 15 seconds ago.
+    ASSERT_EQ(port.reminders, std::vector<int64_t>{300 - 15});
+    EXPECT_TRUE(port.runs.empty());
+    port.Pass(t, 284);
+    EXPECT_TRUE(port.runs.empty());
+    port.Pass(t, 1);
+    EXPECT_EQ(port.runs, std::vector<TShutAction>{csShutdown});
+}
+
+TEST_F(ArmedTaskTest, ProgramThatRestartsWithinTheGraceIsWaitedForAgain) {
+    FakeProcesses processes;
+    processes.running = {L"setup.exe"};
+    port.processes = &processes;
+    TArmedTask t(port, nullptr);
+    ASSERT_EQ(t.Arm(ProgramEditor(L"setup.exe", false)), TArmVerdict::Armed);
+    processes.running.clear();
+    port.Pass(t, 10);
+    processes.running = {L"setup.exe"};  // the updater started its new copy
+    port.Pass(t, 60);
+    EXPECT_TRUE(port.runs.empty());
+    EXPECT_EQ(t.ProgramState(), TProgramState::Running);
+    processes.running.clear();
+    port.Pass(t, 15);
+    EXPECT_TRUE(port.runs.empty()) << "the grace of the second end";
+    port.Pass(t, 1);
+    EXPECT_EQ(port.runs, std::vector<TShutAction>{csShutdown}) << "without a reminder it runs once the grace is over";
+    EXPECT_TRUE(port.reminders.empty());
+}
+
+TEST_F(ArmedTaskTest, QuietRunsAfterTheQuietPeriodAndItsReminder) {
+    TEditorValues editor = Editor(stQuiet);
+    editor.QuietCpuPercent = 10;
+    editor.QuietNetKBps = 100;
+    editor.QuietMinutes = 2;
+    editor.RemindMinutes = 1;
+    int busyUntil = 30;  // the first 30 readings are busy
+    int readings = 0;
+    port.quiet = [&] {
+        TQuietUse use;
+        use.Valid = use.HasCpu = use.HasNet = true;
+        use.Ms = 1000;
+        use.TotalTime = 1000;
+        use.BusyTime = ++readings <= busyUntil ? 900 : 50;
+        use.Bytes = 2048;
+        return use;
+    };
+    TArmedTask t(port, nullptr);
+    ASSERT_EQ(t.Arm(editor), TArmVerdict::Armed);
+    port.Pass(t, 30 + 119);
+    EXPECT_TRUE(port.reminders.empty());
+    EXPECT_EQ(t.QuietMs(), 119000u);
+    port.Pass(t, 1);
+    EXPECT_EQ(port.reminders, std::vector<int64_t>{60}) << "the reminder counts down from the quiet moment";
+    port.Pass(t, 60);
+    EXPECT_EQ(port.runs, std::vector<TShutAction>{csShutdown});
+
+    // Invalid limits are refused before anything is armed.
+    FakePort p;
+    TArmedTask refused(p, nullptr);
+    editor.QuietCpuPercent = 0;
+    EXPECT_EQ(refused.Arm(editor), TArmVerdict::Refused);
+}
+
+TEST_F(ArmedTaskTest, GentleRequestThatAProgramRefusesIsReportedAndHandledAsARefusal) {
+    struct Case {
+        const char* Name;
+        TShutTime Kind;
+        bool CancelledBySystem;  // the system says so; else no answer comes
+        bool StaysArmed;
+    } cases[] = {
+        {"countdown, the session end is cancelled", stFromnow, true, false},
+        {"countdown, no answer for two minutes", stFromnow, false, false},
+        {"daily, cancelled: waits for tomorrow", stDaily, true, true},
+    };
+    for (const Case& c : cases) {
+        FakePort p;
+        p.result = {TRunOutcome::EndRequested, {}};
+        TArmedTask t(p, nullptr);
+        TEditorValues editor = Editor(c.Kind);
+        editor.Gentle = true;
+        editor.Remind = false;
+        editor.FromMinutes = L"1";
+        editor.DailyTime = EncodeTime(12, 1, 0);
+        ASSERT_EQ(t.Arm(editor), TArmVerdict::Armed) << c.Name;
+        p.Pass(t, 60);
+        ASSERT_EQ(p.runs.size(), 1u) << c.Name;
+        EXPECT_EQ(p.gentleRuns, std::vector<bool>{true}) << c.Name;
+        EXPECT_TRUE(t.IsEndRequested()) << c.Name;
+        p.Pass(t, 30);
+        EXPECT_TRUE(p.refusals.empty()) << c.Name << ": still waiting for the session to end";
+        if (c.CancelledBySystem) {
+            t.SessionEndCancelled();
+        } else {
+            p.Pass(t, static_cast<int>(kGentleAnswerMs / 1000));
+        }
+        EXPECT_EQ(p.refusals.size(), 1u) << c.Name;
+        EXPECT_FALSE(t.IsEndRequested()) << c.Name;
+        EXPECT_EQ(t.IsArmed(), c.StaysArmed) << c.Name;
+        EXPECT_EQ(p.runs.size(), 1u) << c.Name << ": the request is not made again";
+        if (c.StaysArmed) {
+            EXPECT_EQ(t.Task().at, At(2026, 12, 14, 12, 1)) << c.Name;
+        }
+    }
+    // Forced (the default) asks for no answer.
+    FakePort forced;
+    TArmedTask t(forced, nullptr);
+    TEditorValues editor = Editor(stFromnow);
+    editor.FromMinutes = L"1";
+    ASSERT_EQ(t.Arm(editor), TArmVerdict::Armed);
+    forced.Pass(t, 60);
+    EXPECT_EQ(forced.gentleRuns, std::vector<bool>{false});
+}

@@ -59,6 +59,51 @@ TEST(ScriptCommand, EveryActionAndKindIsRead) {
     }
 }
 
+// The kinds that wait for something, and how programs are closed.
+TEST(ScriptCommand, ProgramEndsQuietAndGentleAreRead) {
+    struct Case {
+        std::vector<std::wstring> args;
+        TShutTime kind;
+        std::wstring program;
+        int minutes, cpu, net, gentle;
+    } cases[] = {
+        {{L"shutdown", L"--ends", L"render.exe"}, stProgramEnds, L"render.exe", 0, -1, -1, -1},
+        {{L"shutdown", L"/ENDS", L"render"}, stProgramEnds, L"render.exe", 0, -1, -1, -1},
+        {{L"restart", L"--ends", L"C:\\Tools\\backup.exe", L"--gentle"}, stProgramEnds, L"backup.exe", 0, -1, -1, 1},
+        {{L"poweroff", L"--quiet", L"10m"}, stQuiet, L"", 10, -1, -1, -1},
+        {{L"poweroff", L"--quiet", L"1h", L"--cpu", L"5%", L"--net", L"250KB/s", L"--forced"}, stQuiet, L"", 60, 5, 250, 0},
+        {{L"sleep", L"--net", L"1", L"--quiet", L"999", L"--cpu", L"100"}, stQuiet, L"", 999, 100, 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        TScriptParse r = Parse(c.args);
+        ASSERT_TRUE(r.Ok) << testing::PrintToString(r.Error);
+        EXPECT_EQ(r.Command.Kind, c.kind);
+        EXPECT_EQ(r.Command.Program, c.program);
+        EXPECT_EQ(r.Command.Minutes, c.minutes);
+        EXPECT_EQ(r.Command.QuietCpu, c.cpu);
+        EXPECT_EQ(r.Command.QuietNet, c.net);
+        EXPECT_EQ(r.Command.Gentle, c.gentle);
+    }
+    EXPECT_EQ(std::wstring(ScriptKindName(stProgramEnds)), L"program-ends");
+    EXPECT_EQ(std::wstring(ScriptKindName(stQuiet)), L"quiet");
+
+    // The editor takes them; what the command leaves open stays as the window has it.
+    TEditorValues base;
+    base.QuietCpuPercent = 12;
+    base.QuietNetKBps = 300;
+    base.Gentle = true;
+    TEditorValues v = EditorValuesFor(Parse({L"shutdown", L"--quiet", L"20m", L"--net", L"80"}).Command, base);
+    EXPECT_EQ(v.Kind, stQuiet);
+    EXPECT_EQ(v.QuietMinutes, 20);
+    EXPECT_EQ(v.QuietCpuPercent, 12);
+    EXPECT_EQ(v.QuietNetKBps, 80);
+    EXPECT_TRUE(v.Gentle);
+    v = EditorValuesFor(Parse({L"shutdown", L"--ends", L"a.exe", L"--forced"}).Command, base);
+    EXPECT_EQ(v.ProgramName, L"a.exe");
+    EXPECT_FALSE(v.Gentle);
+}
+
 TEST(ScriptCommand, CancelStatusHelpAndTheReminder) {
     EXPECT_EQ(Parse({L"/?"}).Command.Verb, TScriptVerb::Help);
     EXPECT_EQ(Parse({L"--help"}).Command.Verb, TScriptVerb::Help);
@@ -109,6 +154,17 @@ TEST(ScriptCommand, BadArgumentsAreNamed) {
         {{L"status", L"--this-time"}, L"Unknown switch \"--this-time\""},
         {{L"cancel", L"--json"}, L"Unknown switch \"--json\""},
         {{L"/?", L"x"}, L"\"x\""},
+        {{L"shutdown", L"--ends"}, L"\"--ends\" needs a value"},
+        {{L"shutdown", L"--ends", L"C:\\dir\\"}, L"is not the name of a program"},
+        {{L"shutdown", L"--quiet", L"0m"}, L"\"0m\" is not a length from 1m to 999m"},
+        {{L"shutdown", L"--quiet", L"17h"}, L"\"17h\""},
+        {{L"shutdown", L"--quiet", L"5m", L"--cpu", L"0"}, L"\"0\" is not a percentage"},
+        {{L"shutdown", L"--quiet", L"5m", L"--cpu", L"101%"}, L"\"101\" is not a percentage"},
+        {{L"shutdown", L"--quiet", L"5m", L"--net", L"fast"}, L"\"fast\" is not a rate"},
+        {{L"shutdown", L"--quiet", L"5m", L"--cpu", L"5", L"--cpu", L"6"}, L"\"--cpu\" is given twice"},
+        {{L"shutdown", L"--in", L"5m", L"--cpu", L"5"}, L"--cpu and --net go with --quiet"},
+        {{L"shutdown", L"--ends", L"a.exe", L"--quiet", L"5m"}, L"\"--quiet\": give only one"},
+        {{L"shutdown", L"--in", L"5m", L"--gentle", L"--forced"}, L"\"--forced\" is given twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

@@ -190,6 +190,8 @@ TEST(TrayHint, Table) {
         {"special in the past: negative", stSpacial, now - EncodeTime(1, 30, 0), 0,
          L"Your PC will Shut down after -1 hour(s) and -30 minute(s)."},
         {"idle: the status line", stOnidle, 0, 600, L"status"},
+        {"program still running: the status line", stProgramEnds, 0, 0, L"status"},
+        {"quiet not yet: the status line", stQuiet, 0, 0, L"status"},
         {"none: the status line", stNone, 0, 0, L"status"},
     };
     for (const auto& c : cases) {
@@ -198,6 +200,56 @@ TEST(TrayHint, Table) {
         task.at = c.at;
         task.AfterTime = c.afterTime;
         EXPECT_EQ(TrayHint(L"status", L"Shut down", task, now, lang.Lookup()), c.expected) << c.name;
+    }
+}
+
+TEST(TrayHint, EventKindsCountDownOnceTheirEventCame) {
+    FakeLanguage lang;
+    for (TShutTime kind : {stProgramEnds, stQuiet}) {
+        TShutDownTask task;
+        task.IsAt = kind;
+        task.EventMet = true;
+        task.AfterTime = 4 * 60 + 30;
+        EXPECT_EQ(TrayHint(L"status", L"Restart", task, 0, lang.Lookup()),
+                  L"Your PC will Restart after 0 hour(s) and  4 minute(s).");
+    }
+}
+
+TEST(StatusLine, EventKindsSayWhatTheyWaitForThenCountDown) {
+    FakeLanguage lang;
+    struct Case {
+        const char* name;
+        TShutTime kind;
+        bool started, met;
+        int64_t afterTime;
+        const wchar_t* expected;
+    } cases[] = {
+        {"program, in the editor", stProgramEnds, false, false, 0, L"Your PC will shut down when render.exe has ended."},
+        {"program, armed and running", stProgramEnds, true, false, 0, L"Your PC will shut down when render.exe has ended."},
+        {"program ended", stProgramEnds, true, true, 245, L"render.exe has ended: your PC will shut down in 4:05."},
+        {"no program yet", stProgramEnds, false, false, 0, L"Your PC will shut down when the chosen program has ended."},
+        {"program ended, countdown over", stProgramEnds, true, true, -1, L"render.exe has ended: your PC will shut down in 0:00."},
+        {"quiet, in the editor", stQuiet, false, false, 0,
+         L"Your PC will shut down when the processor stays below 7 % and the network below 250 KB/s for 12 minute(s)."},
+        {"quiet reached", stQuiet, true, true, 60, L"The computer is quiet: your PC will shut down in 1:00."},
+        {"met only counts while armed", stQuiet, false, true, 60,
+         L"Your PC will shut down when the processor stays below 7 % and the network below 250 KB/s for 12 minute(s)."},
+    };
+    for (const auto& c : cases) {
+        TStatusLineInput in;
+        in.Editor.Kind = c.kind;
+        in.Editor.CheckedAction = csShutdown;
+        in.Editor.ProgramName = std::string(c.name) == "no program yet" ? L" " : L"render";
+        in.Editor.QuietCpuPercent = 7;
+        in.Editor.QuietNetKBps = 250;
+        in.Editor.QuietMinutes = 12;
+        in.Started = c.started;
+        in.Task.IsAt = c.kind;
+        in.Task.EventMet = c.met;
+        in.Task.AfterTime = c.afterTime;
+        Runs runs = ComposeStatusLine(in, lang.Lookup(), Formatters(), {});
+        EXPECT_EQ(PlainText(runs), c.expected) << c.name;
+        ASSERT_FALSE(runs.empty()) << c.name;
     }
 }
 

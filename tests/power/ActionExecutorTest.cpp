@@ -49,6 +49,39 @@ TEST(ActionExecutor, ExitFlagsPerActionAndVersion) {
     for (const auto& c : cases) EXPECT_EQ(ExitFlagsOf(c.action, c.win8), c.flags) << int(c.action) << " " << c.win8;
 }
 
+// Gentle: EWX_FORCEIFHUNG in place of EWX_FORCE, so a program with unsaved work
+// may ask; the process stays to hear whether the session ends.
+TEST(ActionExecutor, GentleRequestsForceOnlyHungProgramsAndKeepTheProcess) {
+    struct Case {
+        TShutAction action;
+        const char* request;
+    } cases[] = {
+        {csShutdown, "ExitWindowsEx 0x400011 reason 0x0"},
+        {csReboot, "ExitWindowsEx 0x12 reason 0x0"},
+        {csLoginoff, "ExitWindowsEx 0x10 reason 0x0"},
+        {csPoweroff, "ExitWindowsEx 0x19 reason 0x0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.action));
+        TRig rig(kWin8On);
+        TRunResult result = rig.executor.Run(c.action, true);
+        EXPECT_EQ(result.Outcome, TRunOutcome::EndRequested);
+        EXPECT_EQ(rig.journal, (std::vector<std::string>{kPrivOn, c.request, kPrivOff}));
+        EXPECT_TRUE(EndsSession(c.action));
+    }
+    // The other actions are the same either way.
+    for (TShutAction a : {csHibernation, cssleep, csLock}) {
+        TRig forced(kWin8On), gentle(kWin8On);
+        EXPECT_EQ(forced.executor.Run(a, false).Outcome, gentle.executor.Run(a, true).Outcome);
+        EXPECT_EQ(forced.journal, gentle.journal);
+        EXPECT_FALSE(EndsSession(a));
+    }
+    // A gentle request the system refuses at once is a refusal like any other.
+    TRig refused(kWin8On);
+    refused.ops.ExitAnswer = false;
+    EXPECT_EQ(refused.executor.Run(csReboot, true).Outcome, TRunOutcome::Refused);
+}
+
 // What Run asks of the OS, by action and Windows version, when the OS accepts
 // everything, and the outcome it answers. What becomes of the task is the armed
 // task's business.

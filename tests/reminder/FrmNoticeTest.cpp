@@ -50,10 +50,10 @@ TEST_F(FrmNoticeTest, CountsDownAndLetsTheActionHappenAfterSPlusOneTicks) {
     struct Case {
         int s;
         const wchar_t *first, *last;
-    } cases[] = {{0, L"shutdown in 0:0", L"shutdown in 0:0"},
-                 {-1, L"shutdown in 0:-1", L"shutdown in 0:-1"},
-                 {125, L"shutdown in 2:5", L"shutdown in 0:0"},
-                 {61, L"shutdown in 1:1", L"shutdown in 0:0"}};
+    } cases[] = {{0, L"shutdown in 0:0 Open programs will be closed without asking.", L"shutdown in 0:0 Open programs will be closed without asking."},
+                 {-1, L"shutdown in 0:-1 Open programs will be closed without asking.", L"shutdown in 0:-1 Open programs will be closed without asking."},
+                 {125, L"shutdown in 2:5 Open programs will be closed without asking.", L"shutdown in 0:0 Open programs will be closed without asking."},
+                 {61, L"shutdown in 1:1 Open programs will be closed without asking.", L"shutdown in 0:0 Open programs will be closed without asking."}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.s);
         std::vector<std::wstring> texts;
@@ -70,7 +70,7 @@ TEST_F(FrmNoticeTest, CountsDownAndLetsTheActionHappenAfterSPlusOneTicks) {
         EXPECT_EQ(texts.front(), c.first);
         EXPECT_EQ(texts.back(), c.last);
         if (c.s == 125) {
-            EXPECT_EQ(texts[65], L"shutdown in 1:0");
+            EXPECT_EQ(texts[65], L"shutdown in 1:0 Open programs will be closed without asking.");
         }
     }
 }
@@ -80,8 +80,8 @@ TEST_F(FrmNoticeTest, CountdownTextFallsBackOrStaysEmptyWithTheLanguage) {
         TLangLookup lang;
         const wchar_t* text;
     } cases[] = {
-        {LanguageOf({{L"ShutdownHint_new", L"%0:s left"}}), L"Your computer will reboot after 1 m 30 s."},
-        {LanguageOf({{L"ShutdownHint_new", L"%2:s: %0:d:%1:d"}, {L"reboot", L"Neustart"}}), L"Neustart: 1:30"},
+        {LanguageOf({{L"ShutdownHint_new", L"%0:s left"}}), L"Your computer will reboot after 1 m 30 s. Open programs will be closed without asking."},
+        {LanguageOf({{L"ShutdownHint_new", L"%2:s: %0:d:%1:d"}, {L"reboot", L"Neustart"}}), L"Neustart: 1:30 Open programs will be closed without asking."},
         {nullptr, L""},
     };
     for (const Case& c : cases) {

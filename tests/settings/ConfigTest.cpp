@@ -75,9 +75,19 @@ TEST_F(ConfigTest, EveryKeySurvivesASaveAndALoad) {
     Controls.SpecialTime = EncodeDate(1999, 1, 1) + EncodeTime(6, 7, 8);
     Controls.Remind = false;
     Controls.Action = cssleep;
+    Controls.ProgramName = L"R\x00E9nder Tool.exe";
+    Controls.QuietCpuPercent = 7;
+    Controls.QuietNetKBps = 2500;
+    Controls.QuietMinutes = 12;
+    Controls.Gentle = true;
     ASSERT_TRUE(Store().SaveConfig(c, t, Controls));
 
     auto [l, lt] = Load(c.AppInfo);
+    EXPECT_EQ(l.WatchProgram, Controls.ProgramName);
+    EXPECT_EQ(l.QuietCpu, 7);
+    EXPECT_EQ(l.QuietNet, 2500);
+    EXPECT_EQ(l.QuietMinutes, 12);
+    EXPECT_TRUE(l.Gentle);
     EXPECT_EQ(l.Language, L"Deutsch");
     EXPECT_EQ(l.Setupver, L"2.07.108");
     EXPECT_EQ(l.MsgIDs, L"12,15,19");
@@ -149,7 +159,12 @@ TEST_F(ConfigTest, AFreshFileHoldsTheKeysInTheirOrder) {
               L"ShowFuture=1\r\n"
               L"enabPsw=1\r\n"
               L"Psw=dpapi:" + Base64Encode(blob) + L"\r\n"
-              L"Theme=2\r\n");
+              L"Theme=2\r\n"
+              L"WatchProgram=\r\n"
+              L"QuietCpu=10\r\n"
+              L"QuietNet=100\r\n"
+              L"QuietMinutes=5\r\n"
+              L"GentleClose=0\r\n");
     EXPECT_EQ(Files.Files.at(kFile).substr(0, 2), std::string("\xFF\xFE", 2));
 }
 
@@ -171,6 +186,33 @@ TEST_F(ConfigTest, TheThemeChoiceOfOlderAndNewerFiles) {
         SCOPED_TRACE(c.keys);
         Files.Files[kFile] = std::string("[Settings]\r\n") + c.keys;
         EXPECT_EQ(Load().first.Theme, c.theme);
+    }
+}
+
+// A file of an older version has none of the newer keys: today's behaviour
+// (forced, the editor's defaults); values the editor could not hold take them too.
+TEST_F(ConfigTest, TheNewerKeysOfOlderAndDamagedFiles) {
+    struct Case {
+        const char* keys;
+        int cpu, net, minutes;
+        bool gentle;
+        const wchar_t* program;
+    } cases[] = {
+        {"Language=English\r\nTimeCase=3\r\nTheme=1\r\n", 10, 100, 5, false, L""},
+        {"QuietCpu=25\r\nQuietNet=40\r\nQuietMinutes=9\r\nGentleClose=1\r\nWatchProgram=a b.exe\r\n", 25, 40, 9, true,
+         L"a b.exe"},
+        {"QuietCpu=0\r\nQuietNet=-5\r\nQuietMinutes=1000\r\nGentleClose=x\r\n", 10, 100, 5, false, L""},
+        {"QuietCpu=101\r\nQuietNet=1\r\nQuietMinutes=1\r\n", 10, 1, 1, false, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Files.Files[kFile] = std::string("[Settings]\r\n") + c.keys;
+        TConfig l = Load().first;
+        EXPECT_EQ(l.QuietCpu, c.cpu);
+        EXPECT_EQ(l.QuietNet, c.net);
+        EXPECT_EQ(l.QuietMinutes, c.minutes);
+        EXPECT_EQ(l.Gentle, c.gentle);
+        EXPECT_EQ(l.WatchProgram, c.program);
     }
 }
 

@@ -217,13 +217,22 @@ TEST(LanguageFiles, EveryTranslatedFormatWorksWithTheProgramsArguments) {
         EXPECT_NE(rate->find(L"Dormero"), std::wstring::npos) << name;
 
         // Every status-line template places each of its values, in whatever order.
-        for (TShutTime kind : {stSpacial, stFromnow, stDaily, stOnidle, stWeekly, stMonthly}) {
-            TStatusTemplate st = StatusTemplateFor(kind);
-            bool three = kind != stDaily && kind != stSpacial;
-            std::vector<std::wstring> values{L"ACTION", L"ONE"};
-            if (three) values.push_back(L"TWO");
-            std::wstring line = PlainText(BuildStatusRuns(t.Read(L"AutoShutDown", st.Key).value_or(L""), values));
-            for (const auto& v : values) EXPECT_NE(line.find(v), std::wstring::npos) << name << L": " << st.Key;
+        struct Template {
+            TStatusTemplate st;
+            int values;
+        };
+        const Template templates[] = {
+            {StatusTemplateFor(stSpacial), 2},         {StatusTemplateFor(stFromnow), 3},
+            {StatusTemplateFor(stDaily), 2},           {StatusTemplateFor(stOnidle), 3},
+            {StatusTemplateFor(stWeekly), 3},          {StatusTemplateFor(stMonthly), 3},
+            {StatusTemplateFor(stProgramEnds), 2},     {StatusTemplateFor(stQuiet), 4},
+            {StatusTemplateWhenMet(stProgramEnds), 3}, {StatusTemplateWhenMet(stQuiet), 2},
+        };
+        for (const Template& tp : templates) {
+            const std::vector<std::wstring> all{L"ACTION", L"ONE", L"TWO", L"THREE"};
+            std::vector<std::wstring> values(all.begin(), all.begin() + tp.values);
+            std::wstring line = PlainText(BuildStatusRuns(t.Read(L"AutoShutDown", tp.st.Key).value_or(L""), values));
+            for (const auto& v : values) EXPECT_NE(line.find(v), std::wstring::npos) << name << L": " << tp.st.Key;
         }
     }
 }
@@ -236,12 +245,15 @@ TEST(LanguageFiles, TheStatusLineReadsKeysThatEnglishCarries) {
         return d;
     };
     for (int action : {csShutdown, csReboot, csLoginoff, csHibernation, cssleep, csLock}) ActionWord(action, record);
-    for (TShutTime kind : {stSpacial, stFromnow, stDaily, stOnidle, stWeekly, stMonthly}) {
-        TStatusTemplate st = StatusTemplateFor(kind);
+    std::vector<TStatusTemplate> templates;
+    for (TShutTime kind : {stSpacial, stFromnow, stDaily, stOnidle, stWeekly, stMonthly, stProgramEnds, stQuiet})
+        templates.push_back(StatusTemplateFor(kind));
+    for (TShutTime kind : {stProgramEnds, stQuiet}) templates.push_back(StatusTemplateWhenMet(kind));
+    for (const TStatusTemplate& st : templates) {
         asked.push_back({L"AutoShutDown", st.Key});
         EXPECT_EQ(english.Read(L"AutoShutDown", st.Key).value_or(L""), st.Default) << st.Key;
     }
-    ASSERT_EQ(asked.size(), 12u);
+    ASSERT_EQ(asked.size(), 16u);
     for (const auto& [s, k] : asked) EXPECT_TRUE(english.Read(s, k)) << s << L"/" << k;
 }
 

@@ -59,6 +59,36 @@ protected:
 
     TFakePolicyKey policies;  // the machine's policy key, empty unless a test fills it
 
+    // The system's processes by name, and a count of the waits on them.
+    struct FakeProcesses : IProcessSource {
+        std::vector<TRunningProgram> running;
+        int waited = 0;
+        int Attach(const std::wstring& name) override {
+            waited = static_cast<int>(std::count_if(running.begin(), running.end(),
+                                                    [&](const TRunningProgram& p) { return SameText(p.Name, name); }));
+            return waited;
+        }
+        int StillRunning() override { return waited = std::min<int>(waited, static_cast<int>(running.size())); }
+        void Release() override { waited = 0; }
+        std::vector<TRunningProgram> List() override { return running; }
+    } processes;
+    // Counters that move by a fixed use per second of the host's clock.
+    struct FakeCounters : ISystemCounters {
+        TQorScriptedHost* host = nullptr;
+        int busyPermille = 20;
+        uint64_t bytesPerSecond = 1024;
+        TCounterReading Read() override {
+            TCounterReading r;
+            r.AwakeMs = static_cast<uint64_t>(host->Now()) + 1000;
+            r.HasCpu = r.HasNet = true;
+            const uint64_t s = r.AwakeMs / 1000;
+            r.KernelTime = s * 1000;
+            r.IdleTime = s * (1000 - busyPermille);
+            r.Interfaces = {{3, s * bytesPerSecond, true}};
+            return r;
+        }
+    } counters;
+
     void SetUp() override {
         os.host = &host;
         settings.Locale.Settings = os.formats;
@@ -105,6 +135,9 @@ protected:
         deps.StartHidden = startHidden;
         deps.SystemAppsDark = systemAppsDark;
         deps.Tray = tray;
+        deps.Processes = &processes;
+        counters.host = &host;
+        deps.Counters = &counters;
         auto form = std::make_unique<TFrmASMain>(std::move(deps));
         current = form.get();
         form->FormCreate();
@@ -417,6 +450,94 @@ TEST_F(MainWindow, APasswordThatDoesNotDecryptHereIsToldAndKept) {
     TIniFile saved;
     saved.LoadFromBytes(settings.Files.Files.at(file), settings.CodePage);
     EXPECT_EQ(saved.ReadString(L"Settings", L"Psw", L""), L"dpapi:" + Base64Encode("sealed elsewhere"));
+}
+
+// The program is chosen from the list of running ones; a program that does not
+// run is refused; once it has ended and the grace is over the reminder says the
+// close is gentle, and a refused gentle request is told and ends a one-time task.
+TEST_F(MainWindow, ProgramEndsArmedThroughTheControlsWithAGentleClose) {
+    processes.running = {{L"render.exe", L"Scene 4 - Render"}, {L"svc.exe", L""}};
+    auto form = Create();
+    form->RbShutdown->Click();
+    form->ckprogram->Click();
+    form->ckgentle->SetChecked(true);
+    form->ckremind->SetChecked(true);
+    form->edtTime->SetCaption(L"5");
+    ASSERT_EQ(form->cbbprogram->GetCount(), 2);
+    EXPECT_EQ(form->cbbprogram->GetItem(0)->Caption(), L"render.exe \x2013 Scene 4 - Render");
+    EXPECT_EQ(form->cbbprogram->GetItem(1)->Caption(), L"svc.exe");
+    form->cbbprogram->SetItemIndex(0);
+    host.ProcessMessages();
+    EXPECT_EQ(form->edtprogram->Text(), L"render.exe");
+    EXPECT_TRUE(form->pnlProgram->IsEnabled());
+    EXPECT_FALSE(form->pnlQuiet->IsEnabled());
+
+    std::vector<TRunningProgram> list = processes.running;
+    processes.running.clear();
+    std::wstring shown;
+    AnswerBox(shown);
+    form->btnstartClick();
+    EXPECT_FALSE(form->IsArmed());
+    EXPECT_EQ(shown, L"render.exe is not running, so there is no end to wait for. Start it first, or choose a running "
+                     L"program from the list.");
+
+    processes.running = list;
+    form->btnstartClick();
+    ASSERT_TRUE(form->IsArmed());
+    EXPECT_NE(form->GetTrayHint().find(L"when render.exe has ended"), std::wstring::npos) << WideToUtf8(form->GetTrayHint());
+    EXPECT_TRUE(Contains(*ConfigText(), "WatchProgram=render.exe"));
+    EXPECT_TRUE(Contains(*ConfigText(), "GentleClose=1"));
+    host.Advance(60 * 1000);
+    EXPECT_TRUE(notices.empty());
+
+    processes.running.clear();
+    host.Advance(16 * 1000);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(notices[0].Gentle);
+    EXPECT_EQ(notices[0].Kind, stProgramEnds);
+    EXPECT_GE(notices[0].Seconds, 283);
+    EXPECT_LE(notices[0].Seconds, 285);
+    host.Advance(286 * 1000);
+    EXPECT_EQ(Count("ExitWindowsEx 0x400011"), 1) << "shut down, hybrid, forcing only programs that hang";
+    EXPECT_EQ(Count("EndOwnProcess"), 0) << "it stays to hear whether the session ends";
+    ASSERT_TRUE(form->IsArmed());
+
+    shown.clear();
+    AnswerBox(shown);
+    form->Perform(WM_QUERYENDSESSION_, 0, 0);
+    EXPECT_TRUE(form->IsArmed()) << "asked whether the session may end, it waits for the answer";
+    form->Perform(WM_ENDSESSION_, 0, 0);
+    host.ProcessMessages();
+    EXPECT_EQ(shown, L"A program with unsaved work did not agree to close, so the action did not happen.");
+    EXPECT_FALSE(form->IsArmed()) << "a refused one-time task is over, as any refused request";
+}
+
+// The live values beside the quiet limits, and the task that waits for them.
+TEST_F(MainWindow, QuietShowsTheUseNowAndRunsAfterTheQuietPeriod) {
+    auto form = Create();
+    form->Rbreboot->Click();
+    form->ckquiet->Click();
+    EXPECT_EQ(form->edtquietcpu->Text(), L"10");
+    EXPECT_EQ(form->edtquietnet->Text(), L"100");
+    EXPECT_EQ(form->edtquietmin->Text(), L"5");
+    form->edtquietmin->SetPosition(2);
+    form->ckremind->SetChecked(false);
+    counters.busyPermille = 300;
+    counters.bytesPerSecond = 5 * 1024;
+    host.Advance(3000);
+    EXPECT_EQ(form->lblquietnow->Caption(), L"Now: 30 %, 5 KB/s");
+
+    form->btnstartClick();
+    ASSERT_TRUE(form->IsArmed());
+    host.Advance(30 * 1000);  // busy: nothing
+    counters.busyPermille = 20;
+    host.Advance(119 * 1000);
+    EXPECT_EQ(Count("ExitWindowsEx"), 0);
+    EXPECT_NE(form->lblquietnow->Caption().find(L"Now: 2 %, 5 KB/s; low for 1:5"), std::wstring::npos)
+        << WideToUtf8(form->lblquietnow->Caption());
+    for (int i = 0; i < 3 && Count("ExitWindowsEx") == 0; ++i) host.Advance(1000);
+    EXPECT_EQ(Count("ExitWindowsEx 0x6"), 1) << "restart, forced as before";
+    EXPECT_TRUE(notices.empty()) << "no reminder was asked for";
 }
 
 TEST_F(MainWindow, RefusedEditorShowsTheErrorAndArmsNothing) {

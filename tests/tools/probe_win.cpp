@@ -8,6 +8,7 @@
 //   dormero_probe find <text> [s]  waits like click, without clicking
 //   dormero_probe menu up|down <n> moves n items in the open menu and chooses that item
 //   dormero_probe show             brings the main window back (as a second start does)
+//   dormero_probe sleep <seconds>  only runs that long (a program for "when a program ends")
 #include <windows.h>
 
 #include <cstdio>
@@ -52,6 +53,11 @@ static HWND FindButton(const wchar_t* text) {
 }
 
 int wmain(int argc, wchar_t** argv) {
+    // A program that just runs for a while: something for "when a program ends" to wait for.
+    if (argc >= 3 && wcscmp(argv[1], L"sleep") == 0) {
+        Sleep(static_cast<DWORD>(_wtoi(argv[2])) * 1000);
+        return 0;
+    }
     if (argc >= 2 && wcscmp(argv[1], L"wait") == 0) {
         int seconds = argc >= 3 ? _wtoi(argv[2]) : 30;
         for (int i = 0; i < seconds * 10; ++i) {

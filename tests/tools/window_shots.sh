@@ -68,7 +68,7 @@ for lang in English German "Chinese (Simplified)"; do
     # A tip: the pointer resting on the messages button of the status band.
     id=$(xdotool search --name '^Dormero$' | head -1)
     eval "$(xdotool getwindowgeometry --shell "$id")"
-    xdotool mousemove $((X + WIDTH - WIDTH * 58 / 812)) $((Y + HEIGHT * 50 / 559)); shot "hint-$name" 2
+    xdotool mousemove $((X + WIDTH - WIDTH * 58 / 812)) $((Y + WIDTH * 50 / 812)); shot "hint-$name" 2
     xdotool mousemove 5 5
     probe click "$(start_caption "$lang")"; shot "tip-$name"
     probe click "$(ok_caption "$lang")"
@@ -85,6 +85,14 @@ for lang in English German "Chinese (Simplified)"; do
     prepare "${base}ShowFuture=0\r\nTimeCase=2\r\nFromTime=12:03:00 AM\r\n"
     DORMERO_TEST_TIME_SCALE=25 start; probe click "$(start_caption "$lang")"
     probe find "$(delay_caption "$lang")" 15 && shot "reminder-$name" 0.3
+    stop
+
+    # The two kinds that wait for something: a running program's end, a quiet computer.
+    prepare "${base}ShowFuture=0\r\nTimeCase=7\r\nWatchProgram=render.exe\r\nGentleClose=1\r\n"
+    start; shot "main-program-$name" 3
+    stop
+    prepare "${base}ShowFuture=0\r\nTimeCase=8\r\n"
+    start; shot "main-quiet-$name" 3
     stop
 
     # The about window from the last item of the frame's menu, and the theme's submenu.

@@ -287,6 +287,106 @@ TEST_F(MainFlow, ReminderPostponedThroughItsMenuMovesTheActionLater) {
     EXPECT_NE(ReadFileBytes(journal).find("ExitWindowsEx 0x5"), std::string::npos) << ReadFileBytes(journal);
 }
 
+// "When a program ends" on a helper program: nothing while it runs; once it has
+// ended and the restart grace is over, the reminder counts down from its end and
+// the action is carried out. The test copy's faster time makes the 15 s grace
+// 0.6 s and the one-minute reminder 2.4 s.
+TEST_F(MainFlow, ProgramEndsTaskRemindsAndRunsAfterTheProgramEnded) {
+    std::wstring from = ExtractFolderPart(DormeroExePath());
+    std::wstring helperExe = dir.Path() + L"\\render-job.exe";
+    ASSERT_TRUE(CopyFileW((from + L"dormero_probe.exe").c_str(), helperExe.c_str(), FALSE));
+    WriteConfig("ShowFuture=0\r\nTimeCase=7\r\nAction=1\r\nFiveRember=1\r\nRemberTime=1\r\nWatchProgram=Render-Job.exe\r\n");
+    TStartedProcess app;
+    {
+        ScaledTime scaled;
+        ASSERT_TRUE(app.Start(exe, L""));
+    }
+    HWND main = WaitForMainWindow(30000, true);
+    ASSERT_NE(main, nullptr);
+    HWND start = FindControl(main, L"Button", L"Start Task");
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(FindControl(main, L"Button", L"When a program ends"), nullptr);
+
+    // Not running yet: refused, with the program's name in the text, and nothing armed.
+    PostMessageW(start, BM_CLICK, 0, 0);
+    HWND refusal = WaitFor(10000, [&] { return FindWindowWithButton(app.Pid(), main, L"OK"); });
+    ASSERT_NE(refusal, nullptr) << "the refusal is shown";
+    PostMessageW(FindControl(refusal, L"Button", L"OK"), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitFor(5000, [&] { return !IsWindow(refusal) || !IsWindowVisible(refusal); }));
+    EXPECT_NE(FindControl(main, L"Button", L"Start Task"), nullptr) << "still not armed";
+
+    TStartedProcess helper;
+    ASSERT_TRUE(helper.Start(helperExe, L"sleep 600"));
+    Sleep(300);
+    PostMessageW(start, BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitFor(10000, [&] { return !IsWindowVisible(main); })) << "armed, the window goes to the tray";
+    // Twenty program minutes pass while the helper runs: nothing happens.
+    Sleep(2000);
+    EXPECT_EQ(ReadFileBytes(journal).find("ExitWindowsEx"), std::string::npos) << ReadFileBytes(journal);
+    EXPECT_EQ(FindWindowWithButton(app.Pid(), main, L"Delay alert"), nullptr) << "no reminder while it runs";
+    ASSERT_EQ(app.WaitExit(0), static_cast<DWORD>(STILL_ACTIVE));
+
+    helper.Kill();
+    DWORD endedAt = GetTickCount();
+    HWND notice = WaitFor(15000, [&] { return FindWindowWithButton(app.Pid(), main, L"Delay alert"); });
+    ASSERT_NE(notice, nullptr) << "the reminder came after the program ended";
+    EXPECT_EQ(ReadFileBytes(journal).find("ExitWindowsEx"), std::string::npos) << "the reminder comes first";
+
+    // Left alone, the reminder runs out and the restart is asked for, forced as before.
+    EXPECT_EQ(app.WaitExit(30000), 0u);
+    EXPECT_GE(GetTickCount() - endedAt, 60u * 40u - 1000u) << "a minute of program time after the end";
+    std::string lines = ReadFileBytes(journal);
+    EXPECT_NE(lines.find("ExitWindowsEx 0x6"), std::string::npos) << lines;
+    EXPECT_NE(Utf16FileText(config).find(L"TimeCase=7"), std::wstring::npos);
+}
+
+// A gentle close: the request forces only programs that hang, and the program
+// stays to hear whether the session ends; asked whether it may end, it says yes
+// without closing. No end comes (the test copy's request reaches no system), so
+// the user is told that a program did not agree, and the one-time task is over.
+TEST_F(MainFlow, GentleCloseThatNoSessionEndFollowsIsReportedAndEndsTheTask) {
+    SYSTEMTIME one{};
+    one.wYear = 2000;
+    one.wMonth = 1;
+    one.wDay = 1;
+    one.wMinute = 1;
+    WriteConfig("ShowFuture=0\r\nFiveRember=0\r\nTimeCase=2\r\nAction=0\r\nGentleClose=1\r\nFromTime=" +
+                WideToUtf8(UserTimeText(one)) + "\r\n");
+    TStartedProcess app;
+    {
+        ScaledTime scaled;
+        ASSERT_TRUE(app.Start(exe, L""));
+    }
+    HWND main = WaitForMainWindow(30000, true);
+    ASSERT_NE(main, nullptr);
+    HWND start = FindControl(main, L"Button", L"Start Task");
+    ASSERT_NE(start, nullptr);
+    PostMessageW(start, BM_CLICK, 0, 0);
+
+    ASSERT_TRUE(WaitFor(15000, [&] { return ReadFileBytes(journal).find("ExitWindowsEx") != std::string::npos; }));
+    std::string lines = ReadFileBytes(journal);
+    EXPECT_EQ(lines.find("ExitWindowsEx 0x5"), std::string::npos) << "not forced: " << lines;
+    EXPECT_TRUE(lines.find("ExitWindowsEx 0x11 ") != std::string::npos ||
+                lines.find("ExitWindowsEx 0x400011 ") != std::string::npos)
+        << "shut down forcing only hung programs: " << lines;
+    EXPECT_EQ(lines.find("EndOwnProcess"), std::string::npos) << lines;
+
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, 5000, &answer));
+    EXPECT_EQ(answer, 1u) << "the session may end";
+    Sleep(500);
+    EXPECT_TRUE(IsWindow(main)) << "but the program waits for the answer instead of closing";
+    EXPECT_EQ(app.WaitExit(0), static_cast<DWORD>(STILL_ACTIVE));
+
+    HWND refusal = WaitFor(20000, [&] { return FindWindowWithButton(app.Pid(), main, L"OK"); });
+    ASSERT_NE(refusal, nullptr) << "the user is told";
+    PostMessageW(FindControl(refusal, L"Button", L"OK"), BM_CLICK, 0, 0);
+    EXPECT_NE(WaitFor(5000, [&] { return FindControl(main, L"Button", L"Start Task"); }), nullptr)
+        << "the one-time task is over, as after any refused request";
+    EXPECT_EQ(app.WaitExit(0), static_cast<DWORD>(STILL_ACTIVE));
+    EXPECT_EQ(ReadFileBytes(journal).find("EndOwnProcess"), std::string::npos);
+}
+
 // The language files of a folder in the order the system lists them, as the
 // language menu shows them.
 std::vector<std::wstring> ListedLanguages(const std::wstring& folder) {
