@@ -6,6 +6,7 @@
 // Sizes: Left/Top/Width/Height are design pixels at 96 DPI and font sizes are
 // points at 96 DPI; the peer scales both for the window's screen.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -276,6 +277,9 @@ public:
     TQorComboBox& Box() const { return FBox; }
     int Index() const;
     int Tag = 0;
+    // A small picture drawn before the caption: the window system's icon handle,
+    // owned by whoever filled the list; 0 for none.
+    uintptr_t Icon = 0;
 
 private:
     friend class TQorCboxItems;

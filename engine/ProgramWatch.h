@@ -14,6 +14,7 @@
 struct TRunningProgram {
     std::wstring Name;   // the program file's name, "render.exe"
     std::wstring Title;  // the title of one of its visible windows; may be empty
+    uintptr_t Icon = 0;  // its small icon where the system has one, owned by the source
     bool operator==(const TRunningProgram&) const = default;
 };
 
@@ -29,7 +30,8 @@ public:
     virtual int StillRunning() = 0;
     // Drops every wait.
     virtual void Release() = 0;
-    // The running programs, one entry per name: those with a window first, then by name.
+    // The running programs, one entry per name: those with a window first, then by
+    // name. Their icons live until the next call.
     virtual std::vector<TRunningProgram> List() = 0;
 };
 
@@ -84,5 +86,7 @@ public:
 private:
     struct TWaits;
     std::unique_ptr<TWaits> FWaits;
+    std::vector<uintptr_t> FIcons;  // of the last list
+    void DropIcons();
 };
 #endif

@@ -1,6 +1,7 @@
 #include "engine/ProgramWatch.h"
 
 #include <windows.h>
+#include <shellapi.h>
 #include <tlhelp32.h>
 
 #include <algorithm>
@@ -32,6 +33,18 @@ void ForEachProcess(F each) {
     }
 }
 
+// The small icon of a process's program file: read from the file, never run.
+HICON ProgramIcon(DWORD pid) {
+    THandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+    if (!process) return nullptr;
+    wchar_t path[MAX_PATH];
+    DWORD size = MAX_PATH;
+    if (!QueryFullProcessImageNameW(process.get(), 0, path, &size)) return nullptr;
+    SHFILEINFOW info{};
+    if (!SHGetFileInfoW(path, 0, &info, sizeof(info), SHGFI_ICON | SHGFI_SMALLICON)) return nullptr;
+    return info.hIcon;
+}
+
 }  // namespace
 
 struct TWinProcessSource::TWaits {
@@ -39,7 +52,12 @@ struct TWinProcessSource::TWaits {
 };
 
 TWinProcessSource::TWinProcessSource() : FWaits(std::make_unique<TWaits>()) {}
-TWinProcessSource::~TWinProcessSource() = default;
+TWinProcessSource::~TWinProcessSource() { DropIcons(); }
+
+void TWinProcessSource::DropIcons() {
+    for (uintptr_t icon : FIcons) DestroyIcon(reinterpret_cast<HICON>(icon));
+    FIcons.clear();
+}
 
 int TWinProcessSource::Attach(const std::wstring& name) {
     ForEachProcess([&](DWORD pid, const std::wstring& exe) {
@@ -60,6 +78,7 @@ int TWinProcessSource::StillRunning() {
 void TWinProcessSource::Release() { FWaits->Processes.clear(); }
 
 std::vector<TRunningProgram> TWinProcessSource::List() {
+    DropIcons();
     // One visible, titled window per process, for the list's second column.
     std::map<DWORD, std::wstring> titles;
     EnumWindows(
@@ -80,6 +99,10 @@ std::vector<TRunningProgram> TWinProcessSource::List() {
         auto title = titles.find(pid);
         if (same == programs.end()) {
             programs.push_back({exe, title == titles.end() ? std::wstring() : title->second});
+            if (HICON icon = ProgramIcon(pid)) {
+                programs.back().Icon = reinterpret_cast<uintptr_t>(icon);
+                FIcons.push_back(programs.back().Icon);
+            }
         } else if (same->Title.empty() && title != titles.end()) {
             same->Title = title->second;
         }

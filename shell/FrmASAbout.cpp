@@ -34,9 +34,10 @@ TFrmASAbout::TFrmASAbout(const TReminderEnv& env, TAboutLinks links, const TFixe
     lblsupport.SetBounds(300, 100, 180, 22);
     lblhome.SetBounds(176, 128, 120, 22);
     lblweb.SetBounds(300, 128, 180, 22);
-    lblPolicy.SetBounds(176, 160, 100, 22);
-    lblUninstall.SetBounds(280, 160, 140, 22);
-    lblEula.SetBounds(430, 160, 50, 22);
+    // The links take the whole row under the logo: the German names need it.
+    lblPolicy.SetBounds(24, 160, 150, 22);
+    lblUninstall.SetBounds(178, 160, 190, 22);
+    lblEula.SetBounds(372, 160, 97, 22);
     lblthank.SetBounds(24, 196, 445, 22);
     // The contributors' list inside a one-pixel border.
     TQorPanel& thanksBorder = Add<TQorPanel>(L"pnlThanks");

@@ -201,6 +201,12 @@ void TQorComboBoxPeer::DrawItem(DRAWITEMSTRUCT* dis) {
         DrawSkin(canvas, M.SkinManager(), skCheckbox, item->Checked() ? 4 : 0, mark);
         left = mark.Right + S(5);
     }
+    if (item->Icon) {
+        const int icon = S(16);
+        DrawIconEx(dis->hDC, left, rc.Top + (rc.Height() - icon) / 2, reinterpret_cast<HICON>(item->Icon), icon, icon, 0,
+                   nullptr, DI_NORMAL);
+        left += icon + S(5);
+    }
     canvas.Text(TRect{left, rc.Top, rc.Right, rc.Bottom}, item->Caption(), font, tfVCenter | tfEndEllipsis);
 }
 

@@ -456,7 +456,7 @@ TEST_F(MainWindow, APasswordThatDoesNotDecryptHereIsToldAndKept) {
 // run is refused; once it has ended and the grace is over the reminder says the
 // close is gentle, and a refused gentle request is told and ends a one-time task.
 TEST_F(MainWindow, ProgramEndsArmedThroughTheControlsWithAGentleClose) {
-    processes.running = {{L"render.exe", L"Scene 4 - Render"}, {L"svc.exe", L""}};
+    processes.running = {{L"render.exe", L"Scene 4 - Render", 0x4711}, {L"svc.exe", L""}};
     auto form = Create();
     form->RbShutdown->Click();
     form->ckprogram->Click();
@@ -466,6 +466,8 @@ TEST_F(MainWindow, ProgramEndsArmedThroughTheControlsWithAGentleClose) {
     ASSERT_EQ(form->cbbprogram->GetCount(), 2);
     EXPECT_EQ(form->cbbprogram->GetItem(0)->Caption(), L"render.exe \x2013 Scene 4 - Render");
     EXPECT_EQ(form->cbbprogram->GetItem(1)->Caption(), L"svc.exe");
+    EXPECT_EQ(form->cbbprogram->GetItem(0)->Icon, 0x4711u) << "the program's icon is shown beside it";
+    EXPECT_EQ(form->cbbprogram->GetItem(1)->Icon, 0u);
     form->cbbprogram->SetItemIndex(0);
     host.ProcessMessages();
     EXPECT_EQ(form->edtprogram->Text(), L"render.exe");

@@ -5,6 +5,9 @@
 
 #include <fstream>
 
+#include <algorithm>
+
+#include "engine/ProgramWatch.h"
 #include "resources/version.h"
 #include "system/OsFacts.h"
 #include "tests/wine/WineTestSupport.h"
@@ -100,6 +103,24 @@ TEST(OsFactsWine, RunAndWait) {
 }
 
 // Started by RunAndWait above as a child that outlives its time-out.
+// The editor's list of running programs: one entry per program file, each with the
+// small icon of its file where the system gives one, renewed with every list.
+TEST(OsFactsWine, RunningProgramsComeWithTheirIcons) {
+    TWinProcessSource source;
+    for (int round = 0; round < 2; ++round) {
+        std::vector<TRunningProgram> list = source.List();
+        ASSERT_FALSE(list.empty());
+        EXPECT_GT(std::count_if(list.begin(), list.end(), [](const TRunningProgram& p) { return p.Icon != 0; }), 0);
+        for (const TRunningProgram& p : list) {
+            ICONINFO info{};
+            if (!p.Icon) continue;
+            EXPECT_TRUE(GetIconInfo(reinterpret_cast<HICON>(p.Icon), &info)) << "a live icon for the list";
+            if (info.hbmColor) DeleteObject(info.hbmColor);
+            if (info.hbmMask) DeleteObject(info.hbmMask);
+        }
+    }
+}
+
 TEST(WineHelpers, SleepLong) {
     if (!IsChildRun()) GTEST_SKIP() << "only as a child of RunAndWait";
     Sleep(5000);
