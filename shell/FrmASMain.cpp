@@ -383,7 +383,7 @@ void TFrmASMain::RefreshProgramList() {
     for (const TRunningProgram& p : FPrograms)
         cbbprogram->Items().Add(p.Title.empty() ? p.Name : p.Name + L" \x2013 " + p.Title).Icon = p.Icon;
     // Closed, the list says what it holds; the chosen name goes into the box beside it.
-    cbbprogram->SetCaption(Lang(L"Message", L"RunningPrograms", L"Running programs"));
+    cbbprogram->SetCaption(Lang(L"Message", L"RunningPrograms", L"Programs"));
 }
 
 void TFrmASMain::ShowQuietNow() {
