@@ -62,6 +62,13 @@ HWND FindControl(HWND parent, const wchar_t* cls, const std::wstring& text) {
 
 // A folder of its own with the test copy, the language files and (when given)
 // a settings file beside it, which keeps the settings there.
+// The test copy's timers run 25 times faster: a second of the program is 40 ms.
+class ScaledTime {
+public:
+    ScaledTime() { SetEnvironmentVariableW(L"DORMERO_TEST_TIME_SCALE", L"25"); }
+    ~ScaledTime() { SetEnvironmentVariableW(L"DORMERO_TEST_TIME_SCALE", nullptr); }
+};
+
 class MainFlow : public testing::Test {
 protected:
     TTempFolder dir;
@@ -90,29 +97,30 @@ protected:
         GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &st, nullptr, buf, 64);
         return buf;
     }
-};
-
-// The test copy's timers run 25 times faster: a second of the program is 40 ms.
-class ScaledTime {
-public:
-    ScaledTime() { SetEnvironmentVariableW(L"DORMERO_TEST_TIME_SCALE", L"25"); }
-    ~ScaledTime() { SetEnvironmentVariableW(L"DORMERO_TEST_TIME_SCALE", nullptr); }
+    // A countdown's length as the settings file keeps it (a time of day: "12:03:00 AM" is three minutes).
+    static std::string CountdownText(int minutes) {
+        SYSTEMTIME st{};
+        st.wYear = 2000;
+        st.wMonth = 1;
+        st.wDay = 1;
+        st.wMinute = static_cast<WORD>(minutes);
+        return WideToUtf8(UserTimeText(st));
+    }
+    // Starts the test copy on the faster timers; its main window, or null when none came.
+    HWND StartScaled(TStartedProcess& app) {
+        {
+            ScaledTime scaled;
+            if (!app.Start(exe, L"")) return nullptr;
+        }
+        return WaitForMainWindow(30000, true);
+    }
 };
 
 TEST_F(MainFlow, CountdownArmedThroughTheWindowIsCarriedOut) {
     // The shortest countdown, one minute, in the test copy's faster time (2.4 s).
-    SYSTEMTIME one{};
-    one.wYear = 2000;
-    one.wMonth = 1;
-    one.wDay = 1;
-    one.wMinute = 1;
-    WriteConfig("ShowFuture=0\r\nFiveRember=0\r\nFromTime=" + WideToUtf8(UserTimeText(one)) + "\r\n");
+    WriteConfig("ShowFuture=0\r\nFiveRember=0\r\nFromTime=" + CountdownText(1) + "\r\n");
     TStartedProcess app;
-    {
-        ScaledTime scaled;
-        ASSERT_TRUE(app.Start(exe, L""));
-    }
-    HWND main = WaitForMainWindow(30000, true);
+    HWND main = StartScaled(app);
     ASSERT_NE(main, nullptr);
 
     HWND fromNow = FindControl(main, L"Button", L"From now");
@@ -231,19 +239,10 @@ auto WaitFor(DWORD timeoutMs, F probe) -> decltype(probe()) {
 TEST_F(MainFlow, ReminderPostponedThroughItsMenuMovesTheActionLater) {
     // A countdown of three minutes with a reminder two minutes before: the reminder
     // comes after one program minute (2.4 s), the action would come after three (7.2 s).
-    SYSTEMTIME three{};
-    three.wYear = 2000;
-    three.wMonth = 1;
-    three.wDay = 1;
-    three.wMinute = 3;
     WriteConfig("ShowFuture=0\r\nTimeCase=2\r\nAction=0\r\nFiveRember=1\r\nRemberTime=2\r\nFromTime=" +
-                WideToUtf8(UserTimeText(three)) + "\r\n");
+                CountdownText(3) + "\r\n");
     TStartedProcess app;
-    {
-        ScaledTime scaled;
-        ASSERT_TRUE(app.Start(exe, L""));
-    }
-    HWND main = WaitForMainWindow(30000, true);
+    HWND main = StartScaled(app);
     ASSERT_NE(main, nullptr);
     HWND start = FindControl(main, L"Button", L"Start Task");
     ASSERT_NE(start, nullptr);
@@ -297,11 +296,7 @@ TEST_F(MainFlow, ProgramEndsTaskRemindsAndRunsAfterTheProgramEnded) {
     ASSERT_TRUE(CopyFileW((from + L"dormero_probe.exe").c_str(), helperExe.c_str(), FALSE));
     WriteConfig("ShowFuture=0\r\nTimeCase=7\r\nAction=1\r\nFiveRember=1\r\nRemberTime=1\r\nWatchProgram=Render-Job.exe\r\n");
     TStartedProcess app;
-    {
-        ScaledTime scaled;
-        ASSERT_TRUE(app.Start(exe, L""));
-    }
-    HWND main = WaitForMainWindow(30000, true);
+    HWND main = StartScaled(app);
     ASSERT_NE(main, nullptr);
     HWND start = FindControl(main, L"Button", L"Start Task");
     ASSERT_NE(start, nullptr);
@@ -345,19 +340,10 @@ TEST_F(MainFlow, ProgramEndsTaskRemindsAndRunsAfterTheProgramEnded) {
 // without closing. No end comes (the test copy's request reaches no system), so
 // the user is told that a program did not agree, and the one-time task is over.
 TEST_F(MainFlow, GentleCloseThatNoSessionEndFollowsIsReportedAndEndsTheTask) {
-    SYSTEMTIME one{};
-    one.wYear = 2000;
-    one.wMonth = 1;
-    one.wDay = 1;
-    one.wMinute = 1;
     WriteConfig("ShowFuture=0\r\nFiveRember=0\r\nTimeCase=2\r\nAction=0\r\nGentleClose=1\r\nFromTime=" +
-                WideToUtf8(UserTimeText(one)) + "\r\n");
+                CountdownText(1) + "\r\n");
     TStartedProcess app;
-    {
-        ScaledTime scaled;
-        ASSERT_TRUE(app.Start(exe, L""));
-    }
-    HWND main = WaitForMainWindow(30000, true);
+    HWND main = StartScaled(app);
     ASSERT_NE(main, nullptr);
     HWND start = FindControl(main, L"Button", L"Start Task");
     ASSERT_NE(start, nullptr);
