@@ -137,6 +137,10 @@ TEST_F(PolicyFlow, OnlineServicesOffMeansNoRequestReachesTheServer) {
         // No "setupver": the installation report is due; the update check and the news are on.
         WriteBytes(dir.Path() + L"\\config.ini",
                    "[Settings]\r\nLanguage=English\r\nCheckNewVer=1\r\nNews=1\r\nShowFuture=0\r\n");
+        // The first run may still have had a request on the way when it ended
+        // (the loop below stops at the first GET): it is not the second run's.
+        Sleep(500);
+        server.TakeRequests();
         TStartedProcess app;
         const ULONGLONG started = GetTickCount64();
         ASSERT_TRUE(app.Start(exe, L""));
