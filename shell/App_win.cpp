@@ -20,6 +20,7 @@
 #include "shell/FrmASMain.h"
 #include "shell/MainWindowOs_win.h"
 #include "online/WebView.h"
+#include "shell/LateStart.h"
 #include "shell/OnlineWiring_win.h"
 #include "shell/ScriptPipe_win.h"
 #include "online/OnlineSeams.h"
@@ -54,12 +55,16 @@ public:
     }
 };
 
-// The installation report, sent from a worker thread of its own.
+// The installation report, sent from a worker thread of its own once the start is over.
 class TInstallReport final : public IInstallReport {
 public:
+    explicit TInstallReport(TLateStart& late) : FLate(late) {}
     void PostInstallRecord(int pid, const std::wstring& version, const std::wstring& guid, bool isNew) override {
-        ::PostInstallRecord(pid, version, guid, isNew);
+        FLate.Add([=] { ::PostInstallRecord(pid, version, guid, isNew); });
     }
+
+private:
+    TLateStart& FLate;
 };
 
 // The logon task's failures, in the main window's message box.
@@ -104,7 +109,10 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         TWinMainWindowOs os;
         TWinConfigServices configServices;
         TConfigLanguage language;
-        TInstallReport report;
+        // The web services wait until the window has painted (or the start into
+        // the notification area is over) and the queue is quiet.
+        TLateStart lateStart;
+        TInstallReport report(lateStart);
         TConfigStore store(configServices.Seams(language, report, &LocalNow));
         TWinFileStore files;
         std::unique_ptr<IPowerOps> power = makePowerOps();
@@ -196,7 +204,7 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         SetCrashReportPlace(form.Config.DataPath, FormatFileVersion(form.Config.AppInfo));
         TranslateCrashMessage();
         std::unique_ptr<TOnlineWiring> online = WireOnlineServices(form, host);
-        support.InitSupport();
+        lateStart.Add([&support] { support.InitSupport(); });
         // The console companion's requests run on this thread, between messages.
         std::shared_ptr<TWindowHandOver> scriptHandOver = TWindowHandOver::Create();
         std::unique_ptr<TScriptPipeServer> scripts;
@@ -210,6 +218,7 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
                 });
         }
         if (!form.NeedHide) form.ShowMainWindow();
+        lateStart.Arm();
 
         MSG msg;
         while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -559,8 +559,12 @@ void TFrmASMain::ShowTaskInfo() {
                           [fs](TDateTime d) { return FormatWithPicture(fs.ShortDateFormat, d, fs); }};
     // The tick calls this every second: only a line that changed is laid out and drawn again.
     std::vector<TTextRun> runs = ComposeStatusLine(in, FDeps.Lang, fmt, FStatusRuns);
-    bool lineChanged = runs != FStatusRuns || lblShutinfo->Runs().size() != runs.size();
+    bool lineChanged = runs != FStatusRuns || lblShutinfo->Runs().size() != runs.size() || FStatusStale;
     FStatusRuns = std::move(runs);
+    // Hidden, the line is kept for the tray's tip and the console; the controls
+    // catch up when the window is shown.
+    FStatusStale = !Visible();
+    if (FStatusStale) return;
     if (lineChanged) {
         std::vector<TQorTextRun> shown;
         for (const auto& run : FStatusRuns) shown.push_back({run.Text, L"", run.Style, -1, false, false});
@@ -660,6 +664,8 @@ void TFrmASMain::FormShow() {
         if (FDeps.Tray && FDeps.Os->IsDesktopShellVisible()) FDeps.Tray->SetVisible(true);
     }
     ShowTaskInfo();
+    ShowClock();
+    Timer1->SetEnabled(true);
 }
 
 void TFrmASMain::Timer1Timer() {
@@ -678,12 +684,17 @@ void TFrmASMain::Timer1Timer() {
         FQuietMeter.Take(FDeps.Counters->Read());
         ShowQuietNow();
     }
-    if (Visible()) {
-        TFormatSettings fs = FDeps.Os->Formats();
-        TDateTime now = Now();
-        lblcurtime->SetCaption(FormatWithPicture(fs.ShortDateFormat, now, fs) + L" " +
-                               FormatWithPicture(fs.LongTimeFormat, now, fs));
-    }
+    if (Visible()) ShowClock();
+    // Hidden, the clock has nothing to show: it stops until the window comes back,
+    // unless a hiding or a start message still waits for it.
+    Timer1->SetEnabled(Visible() || NeedHide || !FStartMessages.empty());
+}
+
+void TFrmASMain::ShowClock() {
+    TFormatSettings fs = FDeps.Os->Formats();
+    TDateTime now = Now();
+    lblcurtime->SetCaption(FormatWithPicture(fs.ShortDateFormat, now, fs) + L" " +
+                           FormatWithPicture(fs.LongTimeFormat, now, fs));
 }
 
 void TFrmASMain::HideToTray() {

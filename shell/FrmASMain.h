@@ -204,6 +204,7 @@ public:
     // The window's life.
     void FormShow();
     void Timer1Timer();
+    void ShowClock();
     void HideToTray();
     void ShowMainWindow();
     void ExitProgram();
@@ -342,6 +343,7 @@ private:
     TQorCaptionHintManager FCaptions;
     TPasswordThrottle FPswThrottle;  // wrong answers of every prompt of this run
     std::vector<TTextRun> FStatusRuns;
+    bool FStatusStale = false;  // the status band and its neighbours wait for the window's showing
     TQuietMeter FQuietMeter;  // read by the tick while armed, by the clock's timer while the editor shows it
     std::vector<TRunningProgram> FPrograms;  // as cbbprogram lists them
     bool FInit = true;

@@ -11,6 +11,7 @@
 #include "settings/Language.h"
 #include "settings/Locale.h"
 #include "shell/FrmASMain.h"
+#include "shell/LateStart.h"
 #include "system/FileVersion.h"
 #include "system/OsFacts.h"
 
@@ -24,16 +25,19 @@ public:
           FHandOver(std::move(handOver)),
           FServices(*this, {SystemOnlineHttp(), FHandOver, SystemUpdateFiles(), SystemWorkers()}, ServiceHosts(),
                     BuildNumber(form.Config.AppInfo)) {
-        // The first showing starts the update check and the news fetch, before the
-        // window's own first-show work.
+        // The first showing starts the update check and the news fetch, once the
+        // window has painted and the queue is quiet.
         TNotifyEvent formShow = FForm.OnShow;
         FForm.OnShow = [this, formShow](TQorComponent* sender) {
             if (FFirstShow) {
                 FFirstShow = false;
-                // Both follow the settings, onto which the policies have been put:
-                // a service switched off asks the server nothing.
-                if (FForm.Config.AutoUpdate) FServices.CheckForUpdate(false);
-                if (FForm.Config.GetNews) FServices.FetchNews();
+                FLate.Add([this] {
+                    // Both follow the settings, onto which the policies have been put:
+                    // a service switched off asks the server nothing.
+                    if (FForm.Config.AutoUpdate) FServices.CheckForUpdate(false);
+                    if (FForm.Config.GetNews) FServices.FetchNews();
+                });
+                FLate.Arm();
             }
             if (formShow) formShow(sender);
         };
@@ -87,6 +91,7 @@ private:
     TUserLocale FLocale;
     std::shared_ptr<TWindowHandOver> FHandOver;
     TOnlineServices FServices;
+    TLateStart FLate;
     bool FFirstShow = true;
 };
 

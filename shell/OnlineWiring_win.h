@@ -1,6 +1,6 @@
 #pragma once
 // The main window's part of the web services on Windows: the update check and
-// the news fetch at the first showing, the news button with its dot, and the
+// the news fetch shortly after the first showing, the news button with its dot, and the
 // newsletter window. Made after the main window, freed before it.
 
 #include <memory>

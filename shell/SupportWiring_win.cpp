@@ -29,7 +29,7 @@ TSupportWiring::~TSupportWiring() {
 
 void TSupportWiring::InitSupport() {
     // Off by policy: no poll, and the button is gone (ShowManagedSettings).
-    if (FForm.Config.Policies.SupportOff) return;
+    if (FForm.Config.Policies.SupportOff || FSupport) return;
     FOs = std::make_unique<TWinSupportOs>(FHost, FWebViews, !FForm.NeedHide);
     TSupportSeams seams;
     seams.SupportGetText = SupportGetText;
@@ -45,6 +45,8 @@ void TSupportWiring::InitSupport() {
 }
 
 void TSupportWiring::btnsupportsClick() {
+    // A click before the late start has made it.
+    InitSupport();
     if (!FSupport) return;
     FSupport->ShowForm();
     FForm.btnsupports->Repaint();

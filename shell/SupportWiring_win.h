@@ -1,6 +1,6 @@
 #pragma once
 // The main window's side of the feedback form and the support center: the
-// poll at the end of its creation, the support button and its dot, and the
+// poll once the start is over, the support button and its dot, and the
 // feedback form when the first run ends.
 
 #include <memory>
@@ -18,7 +18,8 @@ public:
     TSupportWiring(const TSupportWiring&) = delete;
     TSupportWiring& operator=(const TSupportWiring&) = delete;
 
-    // The last step of the main window's creation: starts the poll.
+    // Makes the support center and starts the poll; once the start is over, or at
+    // the first click on the support button if that comes first.
     void InitSupport();
     void btnsupportsClick();
     void btnsupportsAfterDraw(TQorCanvas& canvas, const TRect& rect);

@@ -13,7 +13,11 @@ protected:
     TWindowKind Kind() const override {
         return {L"BUTTON", static_cast<DWORD>((C.RadioItem ? BS_RADIOBUTTON : BS_CHECKBOX) | WS_TABSTOP)};
     }
-    void ShowValue() override { SendMessageW(H, BM_SETCHECK, C.Checked() ? BST_CHECKED : BST_UNCHECKED, 0); }
+    // A native button repaints on every BM_SETCHECK; most start as they are made.
+    void ShowValue() override {
+        if ((SendMessageW(H, BM_GETCHECK, 0, 0) == BST_CHECKED) != C.Checked())
+            SendMessageW(H, BM_SETCHECK, C.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
     void Pressed() override { C.MouseDown(); }
     void ReleasedAway() override { C.MouseUp(false); }
     void Clicked(bool byMouse, int) override {

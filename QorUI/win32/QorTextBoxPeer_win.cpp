@@ -19,6 +19,7 @@ void TQorTextBoxPeer::FontApplied() {
     TSelectedObject selected(dc.Get(), reinterpret_cast<HFONT>(SendMessageW(H, WM_GETFONT, 0, 0)));
     TEXTMETRICW tm{};
     GetTextMetricsW(dc.Get(), &tm);
+    if (tm.tmHeight == FLineHeight) return;
     FLineHeight = tm.tmHeight;
     // The frame is measured again with the new line.
     SetWindowPos(H, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);

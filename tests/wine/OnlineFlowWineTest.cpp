@@ -256,6 +256,31 @@ TEST_F(OnlineFlow, NoQuestionForTheSameBuildOrWithTheCheckSwitchedOff) {
     }
 }
 
+// The window is up and painted before any service asks the server anything;
+// then the update check, the news and the installation report all come.
+TEST_F(OnlineFlow, TheServicesWaitUntilTheWindowIsUp) {
+    OfferNews();
+    WriteBytes(dir.Path() + L"\\config.ini",
+               "[Settings]\r\nLanguage=English\r\nCheckNewVer=1\r\nNews=1\r\nShowFuture=0\r\n");
+    server.TakeRequests();
+    TStartedProcess app;
+    ASSERT_TRUE(app.Start(exe, L""));
+    HWND main = WaitForMainWindow(30000, true);
+    ASSERT_NE(main, nullptr);
+    RedrawWindow(main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_EQ(server.TakeRequests(), "[]") << "nothing asked while the window was being made";
+    std::string requests;
+    for (int i = 0; i < 300 && (requests.find("checknews") == std::string::npos ||
+                                requests.find("POST ") == std::string::npos || requests.find("getinfo") == std::string::npos);
+         ++i) {
+        Sleep(100);
+        requests += server.TakeRequests();
+    }
+    EXPECT_NE(requests.find("getinfo"), std::string::npos) << requests;
+    EXPECT_NE(requests.find("checknews"), std::string::npos) << requests;
+    EXPECT_NE(requests.find("POST "), std::string::npos) << "the installation report: " << requests;
+}
+
 // With "News" and "CheckNewVer" off, the first showing asks the services nothing:
 // no update check, no news, no support poll.
 TEST_F(OnlineFlow, SwitchedOffServicesAskNothing) {
@@ -267,7 +292,8 @@ TEST_F(OnlineFlow, SwitchedOffServicesAskNothing) {
     TStartedProcess app;
     ASSERT_TRUE(app.Start(exe, L""));
     ASSERT_NE(WaitForMainWindow(30000, true), nullptr);
-    Sleep(4000);
+    // The services would start a couple of seconds after the first paint.
+    Sleep(6000);
     const std::string requests = server.TakeRequests();
     for (const char* service : {"getinfo.php", "checknews", "fetch-unread-message"})
         EXPECT_EQ(requests.find(service), std::string::npos) << service << " in " << requests;
