@@ -8,12 +8,19 @@
 //       the window to hide, prints the local time of the click, then waits for
 //       the program to end by itself (up to the seconds given by a line on
 //       standard input, then ends it).
+//   dormero_benchprobe layout <exe> <table> [args]  starts the program, waits
+//       until its main window is painted and has settled, writes that window and
+//       the windows it holds to <table> (UTF-8, read by bench/plain_win.cpp),
+//       then ends it.
 // Every output line is "key=value" pairs, flushed at once for the script reading it.
 #include <windows.h>
 
 #include <cstdio>
 #include <cwchar>
+#include <initializer_list>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,6 +44,12 @@ struct TChild {
         si.cb = sizeof(si);
         return CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
                               dir.empty() ? nullptr : dir.c_str(), &si, &Info) != 0;
+    }
+    // Asked to close first; ended if it has not within the time given.
+    void Close(HWND main, DWORD waitMs) {
+        if (main) PostMessageW(main, WM_CLOSE, 0, 0);
+        if (Info.hProcess) WaitForSingleObject(Info.hProcess, waitMs);
+        End();
     }
     void End() {
         if (Info.hProcess && WaitForSingleObject(Info.hProcess, 0) == WAIT_TIMEOUT) {
@@ -172,15 +185,185 @@ int Arm(const std::wstring& exe, int minutes) {
     return 0;
 }
 
+// One field of the table: tabs, line breaks and backslashes escaped, so that a
+// record stays one line of tab-separated fields.
+std::wstring Escaped(const std::wstring& text) {
+    std::wstring out;
+    for (wchar_t c : text) {
+        switch (c) {
+            case L'\\': out += L"\\\\"; break;
+            case L'\t': out += L"\\t"; break;
+            case L'\n': out += L"\\n"; break;
+            case L'\r': out += L"\\r"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::wstring ClassOf(HWND w) {
+    wchar_t cls[256] = {};
+    GetClassNameW(w, cls, 256);
+    return cls;
+}
+
+// Asked of the window itself: a combo box or a date picker keeps its text in
+// its own state, not in the window's caption.
+std::wstring TextOf(HWND w) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(w, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 1000, &length) || length == 0) return L"";
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(w, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 1000,
+                             &copied))
+        return L"";
+    text.resize(copied < text.size() ? copied : text.size() - 1);
+    return text;
+}
+
+// Place and size in the main window's client coordinates.
+RECT PlaceIn(HWND w, HWND main) {
+    RECT r{};
+    GetWindowRect(w, &r);
+    MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+std::wstring Hex(LONG value) {
+    wchar_t text[16];
+    swprintf(text, 16, L"0x%08lX", static_cast<unsigned long>(value));
+    return text;
+}
+
+std::wstring Fields(std::initializer_list<std::wstring> fields) {
+    std::wstring line;
+    for (const std::wstring& f : fields) line += (line.empty() ? L"" : L"\t") + f;
+    return line + L"\n";
+}
+
+std::wstring Record(HWND w, HWND main, const wchar_t* kind, int parent) {
+    RECT r = PlaceIn(w, main);
+    return Fields({kind, std::to_wstring(parent), ClassOf(w), Hex(GetWindowLongW(w, GWL_STYLE)),
+                   Hex(GetWindowLongW(w, GWL_EXSTYLE)), std::to_wstring(r.left), std::to_wstring(r.top),
+                   std::to_wstring(r.right - r.left), std::to_wstring(r.bottom - r.top),
+                   std::to_wstring(GetDlgCtrlID(w)), IsWindowVisible(w) ? L"1" : L"0", Escaped(TextOf(w))});
+}
+
+// One record a line:
+//   main   class   style  exstyle  x  y  width  height  text        (x, y on the screen)
+//   child  parent  class  style  exstyle  x  y  width  height  id  visible  text
+//   owned  -1      ...    as a child: a top-level window it owns, such as its tool tips
+// A child's parent is -1 for the main window or the number of an earlier child
+// record, counted from 0; x and y are in the main window's client coordinates.
+std::wstring LayoutTable(HWND main) {
+    struct TWalk {
+        HWND Main = nullptr;
+        std::vector<HWND> Windows;
+        std::map<HWND, int> Index;
+        bool Ordered = true;
+    } walk;
+    walk.Main = main;
+    // The walk goes down a child's own children before its next sibling, in Z
+    // order (the Tab order), so that a parent always comes before what it holds.
+    EnumChildWindows(
+        main,
+        [](HWND w, LPARAM lp) -> BOOL {
+            auto* walk = reinterpret_cast<TWalk*>(lp);
+            HWND parent = GetParent(w);
+            if (parent != walk->Main && walk->Index.count(parent) == 0) {
+                walk->Ordered = false;
+                return FALSE;
+            }
+            walk->Index[w] = static_cast<int>(walk->Windows.size());
+            walk->Windows.push_back(w);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&walk));
+    if (!walk.Ordered) return L"";
+    RECT r{};
+    GetWindowRect(main, &r);
+    std::wstring table =
+        Fields({L"main", ClassOf(main), Hex(GetWindowLongW(main, GWL_STYLE)), Hex(GetWindowLongW(main, GWL_EXSTYLE)),
+                std::to_wstring(r.left), std::to_wstring(r.top), std::to_wstring(r.right - r.left),
+                std::to_wstring(r.bottom - r.top), Escaped(TextOf(main))});
+    for (HWND w : walk.Windows) {
+        HWND parent = GetParent(w);
+        table += Record(w, main, L"child", parent == main ? -1 : walk.Index[parent]);
+    }
+    DWORD pid = 0;
+    GetWindowThreadProcessId(main, &pid);
+    HWND w = nullptr;
+    while ((w = FindWindowExW(nullptr, w, nullptr, nullptr)) != nullptr) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == pid && GetWindow(w, GW_OWNER) == main) table += Record(w, main, L"owned", -1);
+    }
+    return table;
+}
+
+bool WriteUtf8(const std::wstring& path, const std::wstring& text) {
+    int length = static_cast<int>(text.size());
+    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), length, bytes.data(), size, nullptr, nullptr);
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(h);
+    return ok && written == bytes.size();
+}
+
+int Layout(const std::wstring& exe, const std::wstring& tablePath, const std::wstring& args) {
+    TChild child;
+    if (!child.Start(exe, args)) return 3;
+    HWND w = nullptr;
+    double t0 = NowMs();
+    while (NowMs() - t0 < 60000) {
+        if (!w) w = MainWindowOf(child.Info.dwProcessId);
+        if (w && IsWindowVisible(w) && !GetUpdateRect(w, nullptr, FALSE)) break;
+        if (WaitForSingleObject(child.Info.hProcess, 10) != WAIT_TIMEOUT) break;
+    }
+    if (!w || !IsWindowVisible(w)) {
+        std::printf("error=no-window\n");
+        std::fflush(stdout);
+        child.End();
+        return 1;
+    }
+    // What it does in its first seconds (late layout, a language, the status line) settles first.
+    Sleep(2000);
+    std::wstring table = LayoutTable(w);
+    child.Close(w, 5000);
+    if (table.empty() || !WriteUtf8(tablePath, table)) {
+        std::printf("error=no-table\n");
+        std::fflush(stdout);
+        return 1;
+    }
+    int records = 0;
+    for (wchar_t c : table) records += c == L'\n';
+    std::printf("windows=%d\n", records - 1);
+    std::fflush(stdout);
+    return 0;
+}
+
+// The arguments from argv[first] on, for the child's command line.
+std::wstring JoinArguments(int argc, wchar_t** argv, int first) {
+    std::wstring args;
+    for (int i = first; i < argc; ++i) {
+        std::wstring arg = argv[i];
+        if (arg.find_first_of(L" \t") != std::wstring::npos) arg = L"\"" + arg + L"\"";
+        args += (args.empty() ? L"" : L" ") + arg;
+    }
+    return args;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc >= 3 && wcscmp(argv[1], L"start") == 0) {
-        std::wstring args;
-        for (int i = 3; i < argc; ++i) args += (args.empty() ? L"" : L" ") + std::wstring(argv[i]);
-        return ColdStart(argv[2], args);
-    }
+    if (argc >= 3 && wcscmp(argv[1], L"start") == 0) return ColdStart(argv[2], JoinArguments(argc, argv, 3));
     if (argc >= 4 && wcscmp(argv[1], L"arm") == 0) return Arm(argv[2], _wtoi(argv[3]));
-    std::fprintf(stderr, "usage: dormero_benchprobe start <exe> [args] | arm <exe> <minutes>\n");
+    if (argc >= 4 && wcscmp(argv[1], L"layout") == 0) return Layout(argv[2], argv[3], JoinArguments(argc, argv, 4));
+    std::fprintf(stderr,
+                 "usage: dormero_benchprobe start <exe> [args] | arm <exe> <minutes> | layout <exe> <table> [args]\n");
     return 2;
 }
