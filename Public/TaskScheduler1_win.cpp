@@ -3,6 +3,7 @@
 #include <lmcons.h>
 
 #include "Public/TaskScheduler2_win.h"
+#include "system/ComOnDemand_win.h"
 
 static_assert(sizeof(TASK_TRIGGER) == 48);
 
@@ -38,6 +39,7 @@ TWinTaskScheduler1::TWinTaskScheduler1() : FTextBuffer(new wchar_t[kWorkItemText
 ITaskScheduler* TWinTaskScheduler1::Scheduler(bool startService) {
     if (FScheduler) return FScheduler.get();
     if (startService) StartScheduleService();
+    EnsureCom();
     CoCreateInstance(CLSID_CTaskScheduler, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskScheduler, FScheduler.put_void());
     return FScheduler.get();
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Public/TaskScheduler1_win.h"
+#include "system/ComOnDemand_win.h"
 #include "system/OsFacts.h"
 #include "system/TextUtil.h"
 #include "system/WinHandles.h"
@@ -95,6 +96,7 @@ bool TWinTaskScheduler2::ConnectScheduler() {
     // Kept only when both exist, so that a later call tries again.
     if (FService && FRoot) return true;
     StartScheduleService();
+    EnsureCom();
     TComPtr<ITaskService> service;
     if (FAILED(CoCreateInstance(kClsidTaskScheduler, nullptr, CLSCTX_INPROC_SERVER, __uuidof(ITaskService),
                                 service.put_void())) ||

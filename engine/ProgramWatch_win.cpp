@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 
+#include "system/ComOnDemand_win.h"
 #include "system/TextUtil.h"
 #include "system/WinHandles.h"
 
@@ -41,6 +42,7 @@ HICON ProgramIcon(DWORD pid) {
     DWORD size = MAX_PATH;
     if (!QueryFullProcessImageNameW(process.get(), 0, path, &size)) return nullptr;
     SHFILEINFOW info{};
+    EnsureCom();
     if (!SHGetFileInfoW(path, 0, &info, sizeof(info), SHGFI_ICON | SHGFI_SMALLICON)) return nullptr;
     return info.hIcon;
 }

@@ -25,6 +25,7 @@
 #include "shell/ScriptPipe_win.h"
 #include "online/OnlineSeams.h"
 #include "shell/SupportWiring_win.h"
+#include "system/ComOnDemand_win.h"
 #include "system/OsFacts.h"
 #include "system/TextUtil.h"
 #include "tray/TrayIcon.h"
@@ -100,7 +101,6 @@ void TranslateCrashMessage() {
 void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactory& makePowerOps) {
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
-    HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     InitOsFacts();
     InstallCrashReporter();
     InstallLanguageHost(MakeWin32LanguageHost());
@@ -234,5 +234,5 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         QorApplication().MainForm = nullptr;
     }
     ReleaseTaskSchedulers();
-    if (SUCCEEDED(com)) CoUninitialize();
+    EndCom();
 }

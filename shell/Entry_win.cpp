@@ -6,6 +6,7 @@
 #include "shell/EntryWin_win.h"
 #include "shell/App_win.h"
 #include "Public/SystemTask.h"
+#include "system/ComOnDemand_win.h"
 #include "system/OsFacts.h"
 
 namespace {
@@ -32,12 +33,11 @@ public:
         struct TSilent final : TSystemTaskMessages {
             void ShowTaskError(const TLangRef&, const TLangRef&, const std::wstring&) override {}
         } silent;
-        HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         InitOsFacts();
         bool autoRun = false;
         RegisterSystemTask(false, silent, autoRun);
         ReleaseTaskSchedulers();
-        if (SUCCEEDED(com)) CoUninitialize();
+        EndCom();
     }
 
     bool InstanceMutexExisted() override {

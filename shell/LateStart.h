@@ -12,7 +12,7 @@
 
 class TLateStart {
 public:
-    static constexpr unsigned kDelayMs = 2000;
+    static constexpr unsigned kDelayMs = 3000;
 
     explicit TLateStart(unsigned delayMs = kDelayMs);
     TLateStart(const TLateStart&) = delete;

@@ -6,6 +6,7 @@
 #include "online/HttpText.h"
 #include "online/IEEmulation.h"
 #include "settings/TextCodec.h"
+#include "system/ComOnDemand_win.h"
 #include "system/LateBound_win.h"
 #include "support/FrmSendPicture_win.h"
 #include "system/NewFile.h"
@@ -116,6 +117,7 @@ std::wstring TWinSupportOs::ChooseFile(TQorForm& owner, const std::wstring& filt
     ofn.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NONETWORKBUTTON | OFN_ENABLESIZING | OFN_EXPLORER;
     // comdlg32 (and the printing libraries it pulls in) only for this dialog.
     static const auto open = LateBound<decltype(::GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+    EnsureCom();  // the dialog's folder view
     if (!open || !open(&ofn)) return {};
     return std::wstring(file.c_str());
 }

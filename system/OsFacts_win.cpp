@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "system/ComOnDemand_win.h"
 #include "system/LateBound_win.h"
 #include "system/OsFacts.h"
 #include "system/TextUtil.h"
@@ -217,6 +218,8 @@ void ShellOpen(HWND /*owner*/, const std::wstring& target) {
     auto call = PlanShellOpen(target);
     if (!call) return;
     auto orNull = [](const std::wstring& s) { return s.empty() ? nullptr : s.c_str(); };
+    // The shell hands some targets to COM handlers.
+    EnsureCom();
     ShellExecuteW(nullptr, L"open", call->File.c_str(), orNull(call->Parameters), orNull(call->Directory),
                   SW_SHOWNORMAL);
 }

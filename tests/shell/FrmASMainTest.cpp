@@ -268,6 +268,38 @@ TEST_F(MainWindow, DailyTaskRegistersTheLogonTaskAndIsReArmedAtTheNextStart) {
 
 // A start into the notification area whose first icon the shell refuses (not
 // ready yet at logon) tries again until the icon is there.
+// Hidden, nothing is drawn for nobody: the clock stops and the status band waits,
+// while the tray's tip still tells the time left; the window catches up when shown.
+TEST_F(MainWindow, HiddenTheClockStopsAndTheStatusBandCatchesUpWhenShown) {
+    auto form = Create();
+    form->ckfromnow->Click();
+    form->edtfrmh->SetPosition(0);
+    form->edtfrmm->SetPosition(5);
+    form->ckremind->SetChecked(false);
+    host.ProcessMessages();
+    form->btnstart->Click();
+    ASSERT_TRUE(form->IsArmed());
+    ASSERT_FALSE(form->Visible());
+    auto bandText = [&form] {
+        std::wstring text;
+        for (const TQorTextRun& run : form->lblShutinfo->Runs()) text += run.Text;
+        return text;
+    };
+    const std::wstring band = bandText();
+    const std::wstring clock = form->lblcurtime->Caption();
+    const std::wstring tip = form->GetTrayHint();
+    host.Advance(3000);
+    EXPECT_FALSE(form->Timer1->Enabled()) << "the clock's timer stops while hidden";
+    EXPECT_TRUE(form->tmr1->Enabled());
+    EXPECT_EQ(bandText(), band) << "not laid out while hidden";
+    EXPECT_NE(form->GetTrayHint(), tip) << "the tip tells the time left now";
+
+    form->ShowMainWindow();
+    EXPECT_TRUE(form->Timer1->Enabled());
+    EXPECT_NE(bandText(), band) << "the band shows the time left now";
+    EXPECT_NE(form->lblcurtime->Caption(), clock) << "and the clock the time now";
+}
+
 TEST_F(MainWindow, AHiddenStartTriesTheIconAgainUntilTheShellTakesIt) {
     auto log = std::make_shared<TFakeTrayLog>();
     auto shell = std::make_unique<TFakeTrayShell>(log);

@@ -292,8 +292,8 @@ TEST_F(OnlineFlow, SwitchedOffServicesAskNothing) {
     TStartedProcess app;
     ASSERT_TRUE(app.Start(exe, L""));
     ASSERT_NE(WaitForMainWindow(30000, true), nullptr);
-    // The services would start a couple of seconds after the first paint.
-    Sleep(6000);
+    // The services would start a few seconds after the first paint.
+    Sleep(8000);
     const std::string requests = server.TakeRequests();
     for (const char* service : {"getinfo.php", "checknews", "fetch-unread-message"})
         EXPECT_EQ(requests.find(service), std::string::npos) << service << " in " << requests;
