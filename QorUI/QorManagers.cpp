@@ -1,5 +1,7 @@
 #include "QorUI/QorManagers.h"
 
+#include "QorUI/QorSVG.h"
+
 TQorColorManager::TQorColorManager() {
     // The light theme; slots it does not name keep these values in both themes.
     const TColor grey = RGBHex(0x383838), greyText = RGBHex(0x6D6D6D);
@@ -20,6 +22,16 @@ TQorColorManager::TQorColorManager() {
     Font.Item = {grey, grey, grey, grey, greyText, grey, grey, clNone, clNone};
     Font.Menu = {grey, grey, grey, grey, greyText, grey, grey, clNone, clNone};
     Font.Caption = {clWhite, clWhite, clWhite, clWhite, RGBHex(0xD9D9D9), clNone, clNone, clNone, clNone};
+}
+
+const TQorSVG* TQorSkinItem::Picture() const {
+    if (!FPictureRead || FPictureVersion != FVersion) {
+        auto picture = std::make_shared<TQorSVG>();
+        FPicture = picture->LoadFromXml(FSvg) ? std::move(picture) : nullptr;
+        FPictureVersion = FVersion;
+        FPictureRead = true;
+    }
+    return FPicture.get();
 }
 
 TQorSkinItem& TQorSkinList::Add(std::wstring name, int states, int width, int height, std::string svg) {

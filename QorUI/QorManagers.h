@@ -38,6 +38,8 @@ public:
     TQorSelectColors Select;
 };
 
+class TQorSVG;
+
 class TQorSkinItem {
 public:
     TQorSkinItem(std::wstring name, int states, int width, int height, std::string svg)
@@ -53,12 +55,18 @@ public:
     }
     // Changes with every LoadSvgTxt, so that peers know their cached pictures are old.
     unsigned Version() const { return FVersion; }
+    // The picture read from the text once, not at every drawing; null when the
+    // text is no picture.
+    const TQorSVG* Picture() const;
 
 private:
     std::wstring FName;
     int FStates, FWidth, FHeight;
     std::string FSvg;
     unsigned FVersion = 0;
+    mutable std::shared_ptr<const TQorSVG> FPicture;
+    mutable unsigned FPictureVersion = 0;
+    mutable bool FPictureRead = false;
 };
 
 class TQorSkinList {

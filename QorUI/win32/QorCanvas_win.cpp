@@ -24,12 +24,19 @@ bool EnsureGdiPlus() {
 }
 
 TGdiCanvas::TGdiCanvas(HDC dc, int width, int height, unsigned dpi, TQorFontCache& fonts)
-    : FDc(dc), FWidth(width), FHeight(height), FDpi(dpi), FFonts(fonts) {
-    if (EnsureGdiPlus()) {
-        FGraphics = std::make_unique<Gdiplus::Graphics>(dc);
-        FGraphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-        FGraphics->SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+    : FDc(dc), FWidth(width), FHeight(height), FDpi(dpi), FFonts(fonts) {}
+
+Gdiplus::Graphics* TGdiCanvas::Graphics() {
+    if (!FGraphicsTried) {
+        FGraphicsTried = true;
+        if (EnsureGdiPlus()) {
+            FGraphics = std::make_unique<Gdiplus::Graphics>(FDc);
+            FGraphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+            FGraphics->SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+            if (FClipped) FGraphics->SetClip(Gdiplus::Rect(FClip.Left, FClip.Top, FClip.Width(), FClip.Height()));
+        }
     }
+    return FGraphics.get();
 }
 
 TGdiCanvas::~TGdiCanvas() = default;
@@ -44,24 +51,27 @@ void TGdiCanvas::FillRect(const TRect& r, TColor color) {
 }
 
 void TGdiCanvas::FrameRect(const TRect& r, TColor color, double width) {
-    if (color == clNone || !FGraphics) return;
+    Gdiplus::Graphics* g = color == clNone ? nullptr : Graphics();
+    if (!g) return;
     Gdiplus::Pen pen(ToGdiColor(color), static_cast<Gdiplus::REAL>(width));
     pen.SetAlignment(Gdiplus::PenAlignmentInset);
-    FGraphics->SetSmoothingMode(Gdiplus::SmoothingModeNone);
-    FGraphics->DrawRectangle(&pen, r.Left, r.Top, r.Width() - 1, r.Height() - 1);
-    FGraphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    g->SetSmoothingMode(Gdiplus::SmoothingModeNone);
+    g->DrawRectangle(&pen, r.Left, r.Top, r.Width() - 1, r.Height() - 1);
+    g->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
 }
 
 void TGdiCanvas::Line(double x1, double y1, double x2, double y2, TColor color, double width) {
-    if (color == clNone || !FGraphics) return;
+    Gdiplus::Graphics* g = color == clNone ? nullptr : Graphics();
+    if (!g) return;
     Gdiplus::Pen pen(ToGdiColor(color), static_cast<Gdiplus::REAL>(width));
-    FGraphics->DrawLine(&pen, static_cast<Gdiplus::REAL>(x1), static_cast<Gdiplus::REAL>(y1),
+    g->DrawLine(&pen, static_cast<Gdiplus::REAL>(x1), static_cast<Gdiplus::REAL>(y1),
                         static_cast<Gdiplus::REAL>(x2), static_cast<Gdiplus::REAL>(y2));
 }
 
 void TGdiCanvas::FillPolygons(const std::vector<std::vector<TPointF>>& figures, TColor color, double opacity,
                               bool evenOdd) {
-    if (color == clNone || !FGraphics) return;
+    Gdiplus::Graphics* g = color == clNone ? nullptr : Graphics();
+    if (!g) return;
     Gdiplus::GraphicsPath path(evenOdd ? Gdiplus::FillModeAlternate : Gdiplus::FillModeWinding);
     for (const auto& f : figures) {
         if (f.size() < 3) continue;
@@ -70,12 +80,13 @@ void TGdiCanvas::FillPolygons(const std::vector<std::vector<TPointF>>& figures, 
         path.AddPolygon(pts.data(), static_cast<INT>(pts.size()));
     }
     Gdiplus::SolidBrush brush(ToGdiColor(color, opacity));
-    FGraphics->FillPath(&brush, &path);
+    g->FillPath(&brush, &path);
 }
 
 void TGdiCanvas::StrokePolyline(const std::vector<TPointF>& points, bool closed, TColor color, double width,
                                 double opacity) {
-    if (color == clNone || points.size() < 2 || !FGraphics) return;
+    Gdiplus::Graphics* g = color == clNone || points.size() < 2 ? nullptr : Graphics();
+    if (!g) return;
     std::vector<Gdiplus::PointF> pts;
     for (const TPointF& p : points) pts.emplace_back(static_cast<Gdiplus::REAL>(p.X), static_cast<Gdiplus::REAL>(p.Y));
     Gdiplus::Pen pen(ToGdiColor(color, opacity), static_cast<Gdiplus::REAL>(width));
@@ -83,9 +94,9 @@ void TGdiCanvas::StrokePolyline(const std::vector<TPointF>& points, bool closed,
     pen.SetStartCap(Gdiplus::LineCapRound);
     pen.SetEndCap(Gdiplus::LineCapRound);
     if (closed)
-        FGraphics->DrawPolygon(&pen, pts.data(), static_cast<INT>(pts.size()));
+        g->DrawPolygon(&pen, pts.data(), static_cast<INT>(pts.size()));
     else
-        FGraphics->DrawLines(&pen, pts.data(), static_cast<INT>(pts.size()));
+        g->DrawLines(&pen, pts.data(), static_cast<INT>(pts.size()));
 }
 
 void TGdiCanvas::Text(const TRect& r, const std::wstring& text, const TFont& font, unsigned flags) {
@@ -104,7 +115,9 @@ void TGdiCanvas::Text(const TRect& r, const std::wstring& text, const TFont& fon
 }
 
 void TGdiCanvas::ClipTo(const TRect* r) {
-    if (!FGraphics) return;
+    FClipped = r != nullptr;
+    if (r) FClip = *r;
+    if (!FGraphics) return;  // taken when it is made
     if (r)
         FGraphics->SetClip(Gdiplus::Rect(r->Left, r->Top, r->Width(), r->Height()));
     else
@@ -136,11 +149,11 @@ bool DrawSkin(TQorCanvas& canvas, const TQorSkinManager* skins, int index, int s
     if (!skins) return false;
     const TQorSkinItem* item = skins->Skins.GetItem(index);
     if (!item) return false;
-    TQorSVG svg;
-    if (!svg.LoadFromXml(item->GetSvgSource())) return false;
-    int images = static_cast<int>(svg.ViewWidth() / item->Width() + 0.5);
+    const TQorSVG* svg = item->Picture();
+    if (!svg) return false;
+    int images = static_cast<int>(svg->ViewWidth() / item->Width() + 0.5);
     state = std::clamp(state, 0, std::max(0, images - 1));
-    svg.DrawPart(canvas, dest, svg.ViewLeft() + state * item->Width(), svg.ViewTop(), item->Width(), item->Height(),
-                 currentColor);
+    svg->DrawPart(canvas, dest, svg->ViewLeft() + state * item->Width(), svg->ViewTop(), item->Width(), item->Height(),
+                  currentColor);
     return true;
 }

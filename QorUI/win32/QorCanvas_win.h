@@ -40,11 +40,17 @@ public:
     TQorFontCache& Fonts() const { return FFonts; }
 
 private:
+    // Made at the first anti-aliased drawing: most paintings only fill and write.
+    Gdiplus::Graphics* Graphics();
+
     HDC FDc;
     int FWidth, FHeight;
     unsigned FDpi;
     TQorFontCache& FFonts;
     std::unique_ptr<Gdiplus::Graphics> FGraphics;
+    bool FGraphicsTried = false;
+    bool FClipped = false;
+    TRect FClip{};
 };
 
 // Starts GDI+ once for the process.

@@ -137,9 +137,19 @@ TEST(QorSkins, OneWindowsLogoCopiedIntoAnother) {
     LoadDefaultSkins(feedbackSkins);
     TQorSkinItem* target = feedbackSkins.Skins.GetItem(0);
     unsigned before = target->Version();
+    const TQorSVG* old = target->Picture();
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(target->Picture(), old) << "read once, not at every drawing";
+    const double oldWidth = old->ViewWidth();
     target->LoadSvgTxt(mainSkins.Skins.GetItem(skCaptionLogo)->GetSvgSource());
     EXPECT_EQ(target->GetSvgSource(), mainSkins.Skins.GetItem(skCaptionLogo)->GetSvgSource());
     EXPECT_NE(target->Version(), before);
+    // The new text is the picture from now on.
+    ASSERT_NE(target->Picture(), nullptr);
+    EXPECT_EQ(target->Picture()->ViewWidth(), mainSkins.Skins.GetItem(skCaptionLogo)->Picture()->ViewWidth());
+    EXPECT_NE(target->Picture()->ViewWidth(), oldWidth);
+    target->LoadSvgTxt("no picture");
+    EXPECT_EQ(target->Picture(), nullptr);
 }
 
 TEST(QorColorManager, StartsWithTheLightTheme) {
