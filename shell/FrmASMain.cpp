@@ -764,7 +764,13 @@ bool TFrmASMain::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t /*lParam
             OnEditorChanged();
             return true;
         case WM_HANDOVER:
-            ShowMainWindow();
+            // Sent by a second start from its own process: the window is shown from
+            // the loop, not inside that call, where the controls' own notifications
+            // would be taken for foreign ones and the controls drawn plain.
+            if (IQorHost* host = QorApplication().Host)
+                host->PostFormMessage(*this, WM_BRING_TO_FRONT, 0, 0);
+            else
+                ShowMainWindow();
             return true;
         case WM_BRING_TO_FRONT:
             ShowMainWindow();

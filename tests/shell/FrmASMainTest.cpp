@@ -680,6 +680,7 @@ TEST_F(MainWindow, ClosingWhileArmedOnlyHides) {
     EXPECT_TRUE(form->tmr1->Enabled());
     // A second start hands over: the window comes back in front.
     form->Perform(WM_HANDOVER);
+    host.ProcessMessages();
     EXPECT_TRUE(form->Visible());
     EXPECT_EQ(os.broughtToFront, 1);
 }

@@ -179,7 +179,19 @@ TEST_F(MainFlow, ClosingWhileArmedOnlyHides) {
     Sleep(1000);
     EXPECT_FALSE(IsWindowVisible(main));
     SendMessageW(main, kHandOverMessage, 0, 0);
+    for (int i = 0; i < 50 && !IsWindowVisible(main); ++i) Sleep(100);
     ASSERT_TRUE(IsWindowVisible(main));
+    // Brought back from another process, the buttons are still drawn by the program
+    // (the cancel button in the window's colour with a grey frame), not by the system.
+    HWND cancel = FindControl(main, L"Button", L"Cancel Task");
+    ASSERT_NE(cancel, nullptr);
+    Sleep(500);
+    POINT edge{0, 10};
+    ClientToScreen(cancel, &edge);
+    HDC screen = GetDC(nullptr);
+    const COLORREF frame = GetPixel(screen, edge.x, edge.y);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(frame, RGB(0xC7, 0xC7, 0xC7)) << "the cancel button's frame";
     PostMessageW(main, WM_CLOSE, 0, 0);
     Sleep(1500);
     EXPECT_TRUE(IsWindow(main)) << "an armed task keeps the program running";
@@ -191,6 +203,7 @@ TEST_F(MainFlow, ClosingWhileArmedOnlyHides) {
     TStartedProcess second;
     ASSERT_TRUE(second.Start(exe, L""));
     EXPECT_EQ(second.WaitExit(20000), 0u);
+    for (int i = 0; i < 50 && !IsWindowVisible(main); ++i) Sleep(100);
     EXPECT_TRUE(IsWindowVisible(main));
 }
 
