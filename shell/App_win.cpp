@@ -204,6 +204,7 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         SetCrashReportPlace(form.Config.DataPath, FormatFileVersion(form.Config.AppInfo));
         TranslateCrashMessage();
         std::unique_ptr<TOnlineWiring> online = WireOnlineServices(form, host);
+        support.SetShownAtStart(!form.NeedHide);
         lateStart.Add([&support] { support.InitSupport(); });
         // The console companion's requests run on this thread, between messages.
         std::shared_ptr<TWindowHandOver> scriptHandOver = TWindowHandOver::Create();

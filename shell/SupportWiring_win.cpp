@@ -30,7 +30,7 @@ TSupportWiring::~TSupportWiring() {
 void TSupportWiring::InitSupport() {
     // Off by policy: no poll, and the button is gone (ShowManagedSettings).
     if (FForm.Config.Policies.SupportOff || FSupport) return;
-    FOs = std::make_unique<TWinSupportOs>(FHost, FWebViews, !FForm.NeedHide);
+    FOs = std::make_unique<TWinSupportOs>(FHost, FWebViews, FShownAtStart);
     TSupportSeams seams;
     seams.SupportGetText = SupportGetText;
     HWND main = FHost.WindowOf(FForm);

@@ -21,6 +21,9 @@ public:
     // Makes the support center and starts the poll; once the start is over, or at
     // the first click on the support button if that comes first.
     void InitSupport();
+    // Whether the main window was shown at the program's start (not a start into the
+    // notification area); kept for the support center, which is made later.
+    void SetShownAtStart(bool shown) { FShownAtStart = shown; }
     void btnsupportsClick();
     void btnsupportsAfterDraw(TQorCanvas& canvas, const TRect& rect);
     // The feedback form, shown modally; made on the first call.
@@ -37,4 +40,5 @@ private:
     std::unique_ptr<TFrmFeedback> FFeedback;
     std::shared_ptr<TWindowHandOver> FHandOver;
     TNotifyEvent FPreviousClose;
+    bool FShownAtStart = true;
 };
