@@ -9,7 +9,8 @@ void ApplyThemeColors(TQorColorManager& m, bool dark) {
     m.Border.Normal = c(0xD9D9D9, 0x3D4663);
     m.Btn.Normal = c(0xF8F8F8, 0x1F2330);
     m.Btn.Over = m.Btn.Down = c(0xE6F0FD, 0x303C4F);
-    m.Btn.Disable = RGBHex(0xF3F3F3);
+    // A disabled button stays a shade off the window, as the light theme's does.
+    m.Btn.Disable = c(0xF3F3F3, 0x272B36);
     m.Item.Disable = c(0xC0C0C0, 0xC8C8C8);
     m.Item.Down = m.Item.Focus = m.Item.Select = c(0xCCE8FF, 0x303C4F);
     m.Item.Normal = dark ? RGBHex(0x1F2330) : clNone;

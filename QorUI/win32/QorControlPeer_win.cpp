@@ -205,6 +205,22 @@ bool TQorControlPeer::Message(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return fal
 
 void TQorControlPeer::Paint(TGdiCanvas& canvas, const TRect& rc) { canvas.FillRect(rc, F.BackgroundOf(M.Parent())); }
 
+void TQorControlPeer::PaintSpin(HWND spin) {
+    PaintBuffered(spin, Dpi(), Fonts(), [this, spin](TGdiCanvas& canvas, const RECT& client) {
+        TQorColorManager* cm = Colors();
+        const TRect rc = ToRect(client);
+        const bool enabled = M.IsEnabled() && IsWindowEnabled(spin);
+        // Held down: the up-down has the mouse until the button is let go.
+        const bool pressed = enabled && GetCapture() == spin && (GetKeyState(VK_LBUTTON) & 0x8000);
+        canvas.FillRect(rc, M.Color() != clNone ? M.Color() : cm ? cm->Form.Main : clWhite);
+        canvas.FrameRect(rc, enabled ? (cm ? cm->Border.Normal : RGBHex(0xD9D9D9)) : (cm ? cm->Border.Disable : RGBHex(0xEDEDED)),
+                         1);
+        const int a = std::min({S(14), rc.Width(), rc.Height()});
+        const int left = rc.Left + (rc.Width() - a) / 2, top = rc.Top + (rc.Height() - a) / 2;
+        DrawSkin(canvas, M.SkinManager(), skArrowUpDown, !enabled ? 3 : pressed ? 2 : 0, TRect{left, top, left + a, top + a});
+    });
+}
+
 void TQorControlPeer::Released(int, int) { M.ClickByUser(); }
 
 LRESULT CALLBACK TQorControlPeer::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,

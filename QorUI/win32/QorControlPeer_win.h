@@ -90,6 +90,9 @@ protected:
     virtual void Released(int x, int y);
 
     void SyncValue();
+    // Spin buttons (a number box's, a time picker's) in the theme's box colours; the
+    // native ones keep the system's light face, white boxes in the dark theme.
+    void PaintSpin(HWND spin);
     // Routes the messages of one more window (a part of the control) through Message.
     void Subclass(HWND window);
     LRESULT CallDefault(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

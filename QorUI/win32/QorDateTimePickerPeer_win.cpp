@@ -40,6 +40,7 @@ protected:
 private:
     void PaintText(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
     void PaintFrame();
+    void PaintDropButton();
     TQorDateTimePicker& P;
     bool FSpin = false;  // the change under way comes from the up and down buttons or keys
 };
@@ -96,6 +97,15 @@ bool TQorDateTimePickerPeer::Message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
     if (hwnd != H) {
         // The picker's spin buttons.
         if (msg == WM_LBUTTONDOWN) FSpin = true;
+        if (msg == WM_PAINT && !IsHighContrast()) {
+            PaintSpin(hwnd);
+            result = 0;
+            return true;
+        }
+        if (msg == WM_ERASEBKGND && !IsHighContrast()) {
+            result = 1;
+            return true;
+        }
         return false;
     }
     if (msg == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN)) FSpin = true;
@@ -110,8 +120,12 @@ bool TQorDateTimePickerPeer::Message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
         result = 0;
         return true;
     }
-    if (msg == WM_PAINT && GetFocus() != H && !IsHighContrast()) {
-        PaintText(hwnd, msg, wParam, lParam, result);
+    if (msg == WM_PAINT && !IsHighContrast()) {
+        if (GetFocus() != H)
+            PaintText(hwnd, msg, wParam, lParam, result);
+        else
+            result = CallDefault(hwnd, msg, wParam, lParam);
+        PaintDropButton();
         return true;
     }
     return false;
@@ -139,16 +153,39 @@ void TQorDateTimePickerPeer::PaintText(HWND hwnd, UINT msg, WPARAM wParam, LPARA
     RECT rc;
     GetClientRect(H, &rc);
     rc.right -= S(P.Kind == TQorDateTimeKind::Time ? 16 : 20);
+    // Up to the spin buttons, which may stand a little further right.
+    if (HWND spin = FindWindowExW(H, nullptr, UPDOWN_CLASSW, nullptr)) {
+        RECT sr;
+        GetWindowRect(spin, &sr);
+        MapWindowPoints(nullptr, H, reinterpret_cast<POINT*>(&sr), 2);
+        if (sr.left > rc.right) rc.right = sr.left;
+    }
     TWindowDc dc(H);
     TGdiCanvas canvas(dc.Get(), rc.right, rc.bottom, Dpi(), Fonts());
     TQorColorManager* cm = Colors();
     TRect text = ToRect(rc);
-    canvas.FillRect(TRect{text.Left + 1, text.Top + 1, text.Right, text.Bottom - 1},
-                    M.Color() != clNone ? M.Color() : cm ? cm->Form.Main : clWhite);
+    canvas.FillRect(text, M.Color() != clNone ? M.Color() : cm ? cm->Form.Main : clWhite);
     TFont font = M.Font();
     font.Color = TextColor(&TQorFontColors::Common);
     canvas.Text(TRect{text.Left + S(4), text.Top, text.Right, text.Bottom}, P.DisplayText(), font,
                 tfVCenter | tfEndEllipsis);
+}
+
+// The date picker's drop button drawn as the lists' is: the native one keeps the
+// system's light face, a white box in the dark theme.
+void TQorDateTimePickerPeer::PaintDropButton() {
+    if (P.Kind == TQorDateTimeKind::Time) return;  // its spin buttons are a window of their own
+    RECT rc;
+    GetClientRect(H, &rc);
+    TWindowDc dc(H);
+    TGdiCanvas canvas(dc.Get(), rc.right, rc.bottom, Dpi(), Fonts());
+    TQorColorManager* cm = Colors();
+    const TRect button{rc.right - S(20), rc.top, rc.right, rc.bottom};
+    canvas.FillRect(button, M.Color() != clNone ? M.Color() : cm ? cm->Form.Main : clWhite);
+    const bool open = SendMessageW(H, DTM_GETMONTHCAL, 0, 0) != 0;
+    const int arrow = S(14), left = button.Left + (button.Width() - arrow) / 2, top = button.Top + (button.Height() - arrow) / 2;
+    DrawSkin(canvas, M.SkinManager(), skArrowDown, M.IsEnabled() ? (open ? 2 : 0) : 3,
+             TRect{left, top, left + arrow, top + arrow});
 }
 
 }  // namespace

@@ -38,6 +38,22 @@ protected:
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(GetDlgCtrlID(H) + 5000)),
                                  GetModuleHandleW(nullptr), nullptr);
         SendMessageW(FBuddy, UDM_SETRANGE32, static_cast<WPARAM>(U.Min), static_cast<LPARAM>(U.Max));
+        Subclass(FBuddy);
+    }
+    bool Message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+        if (hwnd == FBuddy && !IsHighContrast()) {
+            if (msg == WM_ERASEBKGND) {
+                result = 1;
+                return true;
+            }
+            if (msg == WM_PAINT) {
+                PaintSpin(hwnd);
+                result = 0;
+                return true;
+            }
+            return false;
+        }
+        return TQorTextBoxPeer::Message(hwnd, msg, wParam, lParam, result);
     }
     bool Typed(const std::wstring& text) override { return U.UserEditText(text); }
 

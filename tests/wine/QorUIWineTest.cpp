@@ -411,6 +411,42 @@ TEST_F(QorUIWine, ATextBoxKeepsItsLineInTheMiddleOfItsHeight) {
     EXPECT_LE(std::abs(twice.Above - twice.Below), 1);
 }
 
+// The spin buttons of a number box and of a time picker and a date picker's drop
+// button take the box's colour: the system's own are light in every theme.
+TEST_F(QorUIWine, SpinAndDropButtonsTakeTheBoxColour) {
+    THiddenPartsForm f;
+    Dress(f);
+    TQorDateTimePicker& date = f.Add<TQorDateTimePicker>(L"pkdate");
+    date.SetBounds(10, 130, 120, 24);
+    TQorDateTimePicker& time = f.Add<TQorDateTimePicker>(L"pktime");
+    time.Kind = TQorDateTimeKind::Time;
+    time.SetBounds(140, 130, 120, 24);
+    f.ClientHeight = 170;
+    const TColor box = RGBHex(0x2E8B57);
+    for (TQorControl* c : std::initializer_list<TQorControl*>{&f.edtSpin, &date, &time}) c->SetColor(box);
+    f.Show();
+    Pump();
+    auto pixel = [](HWND w, int x, int y) {
+        POINT p{x, y};
+        ClientToScreen(w, &p);
+        HDC screen = GetDC(nullptr);
+        COLORREF c = GetPixel(screen, p.x, p.y);
+        ReleaseDC(nullptr, screen);
+        return c;
+    };
+    // Just inside the frame, clear of the arrows.
+    HWND numberSpin = FindWindowExW(GetParent(Host.ControlWindow(f.edtSpin)), nullptr, UPDOWN_CLASSW, nullptr);
+    ASSERT_NE(numberSpin, nullptr);
+    EXPECT_EQ(pixel(numberSpin, 2, 2), ToColorRef(box)) << "the number box's spin buttons";
+    HWND timeSpin = FindWindowExW(Host.ControlWindow(time), nullptr, UPDOWN_CLASSW, nullptr);
+    ASSERT_NE(timeSpin, nullptr);
+    EXPECT_EQ(pixel(timeSpin, 2, 2), ToColorRef(box)) << "the time picker's spin buttons";
+    HWND datePicker = Host.ControlWindow(date);
+    RECT rc;
+    GetClientRect(datePicker, &rc);
+    EXPECT_EQ(pixel(datePicker, rc.right - 2, 2), ToColorRef(box)) << "the date picker's drop button";
+}
+
 TEST_F(QorUIWine, ABoxWithAnExtraButtonKeepsRoomForTheButton) {
     TTestForm f;
     Dress(f);
