@@ -2,10 +2,19 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
+
 #include "shell/Entry.h"
 #include "tests/wine/WineTestSupport.h"
 
 namespace {
+
+// The running copy shows itself from its own loop, a moment after the second
+// start has handed over and ended.
+bool SoonTrue(const std::function<bool()>& probe) {
+    for (int i = 0; i < 50 && !probe(); ++i) Sleep(100);
+    return probe();
+}
 
 class SingleInstance : public testing::Test {
 protected:
@@ -30,13 +39,13 @@ TEST_F(SingleInstance, SecondStartBringsTheFirstToTheFront) {
     ASSERT_FALSE(IsWindowVisible(main));
     TStartedProcess second = StartDormero();
     EXPECT_EQ(second.WaitExit(20000), 0u);
-    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_TRUE(SoonTrue([main] { return IsWindowVisible(main) != FALSE; }));
 
     // Minimised is restored too.
     ShowWindow(main, SW_MINIMIZE);
     TStartedProcess third = StartDormero(L"-a");
     EXPECT_EQ(third.WaitExit(20000), 0u);
-    EXPECT_FALSE(IsIconic(main));
+    EXPECT_TRUE(SoonTrue([main] { return !IsIconic(main); }));
     EXPECT_EQ(first.WaitExit(0), static_cast<DWORD>(STILL_ACTIVE));
     EXPECT_EQ(CountProcessesNamed(L"Dormero.exe"), 1);
 }
@@ -57,7 +66,7 @@ TEST_F(SingleInstance, UacSwitchWhileACopyRunsOnlyHandsOver) {
     ShowWindow(main, SW_HIDE);
     TStartedProcess second = StartDormero(L"$UAC");
     EXPECT_EQ(second.WaitExit(20000), 0u);
-    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_TRUE(SoonTrue([main] { return IsWindowVisible(main) != FALSE; }));
     Sleep(1500);  // a relaunched copy would have shown up by now
     EXPECT_EQ(CountProcessesNamed(L"Dormero.exe"), 1);
 }
