@@ -165,7 +165,7 @@ void TQorComboBoxPeer::PaintBox(TGdiCanvas& canvas, const TRect& rc) {
     TColor border = !M.IsEnabled() ? (cm ? cm->Border.Disable : RGBHex(0xEDEDED))
                     : focused      ? (cm ? cm->Border.Active : RGBHex(0x83B3E8))
                                    : (cm ? cm->Border.Normal : RGBHex(0xD9D9D9));
-    canvas.FillRect(rc, M.Color() != clNone ? M.Color() : cm ? cm->Form.Main : clWhite);
+    canvas.FillRect(rc, BoxColor());
     canvas.FrameRect(rc, border, 1);
     const int arrow = S(14), pad = S(6);
     TFont font = M.Font();
@@ -184,7 +184,7 @@ void TQorComboBoxPeer::DrawItem(DRAWITEMSTRUCT* dis) {
     TFont font = M.Font();
     font.Color = TextColor(&TQorFontColors::Item);
     bool editPart = (dis->itemState & ODS_COMBOBOXEDIT) || dis->itemID == static_cast<UINT>(-1);
-    TColor bg = M.Color() != clNone ? M.Color() : cm ? cm->Form.Main : clWhite;
+    TColor bg = BoxColor();
     if (editPart) {
         canvas.FillRect(rc, bg);
         canvas.Text(TRect{rc.Left + S(3), rc.Top, rc.Right, rc.Bottom}, C.Text(), font, tfVCenter | tfEndEllipsis);

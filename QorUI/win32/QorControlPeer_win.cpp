@@ -212,7 +212,7 @@ void TQorControlPeer::PaintSpin(HWND spin) {
         const bool enabled = M.IsEnabled() && IsWindowEnabled(spin);
         // Held down: the up-down has the mouse until the button is let go.
         const bool pressed = enabled && GetCapture() == spin && (GetKeyState(VK_LBUTTON) & 0x8000);
-        canvas.FillRect(rc, M.Color() != clNone ? M.Color() : cm ? cm->Form.Main : clWhite);
+        canvas.FillRect(rc, BoxColor());
         canvas.FrameRect(rc, enabled ? (cm ? cm->Border.Normal : RGBHex(0xD9D9D9)) : (cm ? cm->Border.Disable : RGBHex(0xEDEDED)),
                          1);
         const int a = std::min({S(14), rc.Width(), rc.Height()});

@@ -103,6 +103,11 @@ protected:
     TQorFontCache& Fonts() const;
     TQorColorManager* Colors() const { return M.ColorManager(); }
     TColor TextColor(const TQorStateColors TQorFontColors::*group) const;
+    // The face of a box (text, list, picker, spin): the model's colour, else the theme's.
+    TColor BoxColor() const {
+        if (M.Color() != clNone) return M.Color();
+        return Colors() ? Colors()->Form.Main : clWhite;
+    }
     // The window's current text.
     static std::wstring TextOf(HWND hwnd);
 

@@ -143,7 +143,7 @@ void TQorDateTimePickerPeer::PaintFrame() {
                                                      : (cm ? cm->Border.Normal : RGBHex(0xD9D9D9));
     FrameRect(dc.Get(), &rc, F.SolidBrush(border));
     InflateRect(&rc, -1, -1);
-    FrameRect(dc.Get(), &rc, F.SolidBrush(M.Color() != clNone ? M.Color() : cm ? cm->Form.Main : clWhite));
+    FrameRect(dc.Get(), &rc, F.SolidBrush(BoxColor()));
 }
 
 // The native picker draws its text in the system colours; away from the focus the
@@ -162,9 +162,8 @@ void TQorDateTimePickerPeer::PaintText(HWND hwnd, UINT msg, WPARAM wParam, LPARA
     }
     TWindowDc dc(H);
     TGdiCanvas canvas(dc.Get(), rc.right, rc.bottom, Dpi(), Fonts());
-    TQorColorManager* cm = Colors();
     TRect text = ToRect(rc);
-    canvas.FillRect(text, M.Color() != clNone ? M.Color() : cm ? cm->Form.Main : clWhite);
+    canvas.FillRect(text, BoxColor());
     TFont font = M.Font();
     font.Color = TextColor(&TQorFontColors::Common);
     canvas.Text(TRect{text.Left + S(4), text.Top, text.Right, text.Bottom}, P.DisplayText(), font,
@@ -179,9 +178,8 @@ void TQorDateTimePickerPeer::PaintDropButton() {
     GetClientRect(H, &rc);
     TWindowDc dc(H);
     TGdiCanvas canvas(dc.Get(), rc.right, rc.bottom, Dpi(), Fonts());
-    TQorColorManager* cm = Colors();
     const TRect button{rc.right - S(20), rc.top, rc.right, rc.bottom};
-    canvas.FillRect(button, M.Color() != clNone ? M.Color() : cm ? cm->Form.Main : clWhite);
+    canvas.FillRect(button, BoxColor());
     const bool open = SendMessageW(H, DTM_GETMONTHCAL, 0, 0) != 0;
     const int arrow = S(14), left = button.Left + (button.Width() - arrow) / 2, top = button.Top + (button.Height() - arrow) / 2;
     DrawSkin(canvas, M.SkinManager(), skArrowDown, M.IsEnabled() ? (open ? 2 : 0) : 3,

@@ -6,7 +6,7 @@
 
 HBRUSH TQorTextBoxPeer::CtlColor(HDC dc) {
     TQorColorManager* cm = Colors();
-    TColor bg = M.Color() != clNone ? M.Color() : cm ? cm->Form.Main : clWhite;
+    TColor bg = BoxColor();
     TColor text = M.Font().Color;
     if (M.AcceptColorManager && cm) text = M.IsEnabled() ? cm->Font.Common.Normal : cm->Font.Common.Disable;
     SetTextColor(dc, ToColorRef(TextFont(text).Color));
