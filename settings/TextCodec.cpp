@@ -27,6 +27,28 @@ std::wstring DecodeUtf16(std::string_view bytes, bool bigEndian) {
     return out;
 }
 
+// The text in UTF-16 code units, as a UTF-16 file reads: where wchar_t is 32-bit
+// (natively), a character beyond the BMP becomes its surrogate pair, so that a
+// file saved as UTF-16 reads back to the same text.
+std::wstring AsUtf16Units(std::wstring text) {
+    if constexpr (sizeof(wchar_t) == 4) {
+        std::wstring out;
+        out.reserve(text.size());
+        for (wchar_t c : text) {
+            uint32_t cp = static_cast<uint32_t>(c);
+            if (cp > 0xFFFF && cp <= 0x10FFFF) {
+                cp -= 0x10000;
+                out.push_back(static_cast<wchar_t>(0xD800 + (cp >> 10)));
+                out.push_back(static_cast<wchar_t>(0xDC00 + (cp & 0x3FF)));
+            } else {
+                out.push_back(c);
+            }
+        }
+        return out;
+    }
+    return text;
+}
+
 enum class TUnmarkedUtf16 { None, LittleEndian, BigEndian };
 
 // Settings and language files are mostly Latin letters, digits and signs: in
@@ -47,7 +69,7 @@ TUnmarkedUtf16 GuessUnmarkedUtf16(std::string_view bytes) {
 }  // namespace
 
 std::wstring DecodeTextFile(std::string_view bytes, const ICodePageConverter& codePage) {
-    if (StartsWithBytes(bytes, "\xEF\xBB\xBF")) return Utf8ToWide(bytes.substr(3));
+    if (StartsWithBytes(bytes, "\xEF\xBB\xBF")) return AsUtf16Units(Utf8ToWide(bytes.substr(3)));
     if (StartsWithBytes(bytes, "\xFF\xFE")) return DecodeUtf16(bytes.substr(2), false);
     if (StartsWithBytes(bytes, "\xFE\xFF")) return DecodeUtf16(bytes.substr(2), true);
     switch (GuessUnmarkedUtf16(bytes)) {

@@ -235,3 +235,17 @@ TEST(IniFile, BytesRoundTripAsUtf16WithMark) {
 }
 
 }  // namespace
+
+// A character beyond the BMP in a UTF-8 file reads as the same code units as the
+// UTF-16 file it is saved as, so a section named with it survives a save.
+TEST(IniFileRoundTrip, ACharacterBeyondTheBmpSurvivesASaveAsUtf16) {
+    TLatin1Converter codePage;
+    TIniFile ini;
+    ini.LoadFromBytes("\xEF\xBB\xBF[A\xF0\x9F\x98\x80]\r\nHex=1\r\n", codePage);
+    ASSERT_EQ(ini.Sections().size(), 1u);
+    const std::wstring section = ini.Sections().front();
+    TIniFile copy;
+    copy.LoadFromBytes(ini.SaveToBytes(), codePage);
+    EXPECT_TRUE(copy.ValueExists(section, L"Hex"));
+    EXPECT_EQ(copy.ReadString(section, L"Hex", L""), L"1");
+}
