@@ -64,9 +64,6 @@ struct TSystemTaskPorts {
 // schedule task." with the system's text, so that arming carries on.
 void RegisterSystemTask(bool on, const TSystemTaskContext& context, TSystemTaskPorts ports, bool& autoRun);
 
-// Whether arming a task of this kind registers the logon task.
-inline bool NeedsLogonTask(TShutTime kind) { return IsRepeatingKind(kind); }
-
 // --- Win32 layer (SystemTask_win.cpp) ---------------------------------------------
 #ifdef _WIN32
 // With the real schedulers, this executable, the local clock and the running

@@ -33,7 +33,12 @@ bool TArmedTask::Preview(const TEditorValues& editor) {
 
 TArmVerdict TArmedTask::Arm(const TEditorValues& editor) {
     if (FArmed) return TArmVerdict::Armed;
-    if (!Validate(editor)) return TArmVerdict::Refused;
+    // A refused request leaves the task as it was.
+    const TShutDownTask before = FTask;
+    if (!Validate(editor)) {
+        FTask = before;
+        return TArmVerdict::Refused;
+    }
     if (FTask.IsAt == stProgramEnds) {
         const std::wstring name = ProgramFileName(editor.ProgramName);
         IProcessSource* processes = FPort.Processes();
@@ -42,6 +47,7 @@ TArmVerdict TArmedTask::Arm(const TEditorValues& editor) {
                                      L"running program from the list.";
             const std::wstring templ = FLang ? FLang(L"AutoShutDown", L"ErrorNotRunning", english) : english;
             FLastError = FormatText(templ, {name}).value_or(FormatText(english, {name}).value_or(name));
+            FTask = before;
             return TArmVerdict::Refused;
         }
     }
@@ -51,6 +57,9 @@ TArmVerdict TArmedTask::Arm(const TEditorValues& editor) {
     FTask.HintMe = editor.Remind;
     FTask.CountdownMark = FPort.AwakeMs();
     FDealt = {};
+    FTask.HasIdleFrom = false;
+    // An idle period counts from the arming at the earliest.
+    if (FTask.IsAt == stOnidle) MarkIdleFrom();
     FArmed = true;
     FSessionEnding = false;
     if (IsRepeatingKind(FTask.IsAt)) FPort.RegisterLogonTask(true);
@@ -79,7 +88,12 @@ TArmVerdict TArmedTask::Rearm(const TEditorValues& editor, TMissingPart missing)
 }
 
 void TArmedTask::Tick() {
-    if (!IsTicking()) return;
+    if (!IsTicking() || FInTick) return;
+    FInTick = true;
+    struct TLeave {
+        bool& F;
+        ~TLeave() { F = false; }
+    } leave{FInTick};
     if (FEndRequested) {
         // No end of the session and no word of a refusal: a program is holding it up.
         if (FPort.AwakeMs() - FEndRequestedAt >= kGentleAnswerMs) GentleRefused();
@@ -140,7 +154,14 @@ void TArmedTask::Disarm() {
 
 void TArmedTask::Cancel(bool forGood) {
     if (!FArmed) return;
+    const TDateTime skipped = FTask.at;
     if (!forGood && RearmForNextOccurrence(FTask, FPort.Now())) {
+        // Skipped is done with, as if it had run: no resume or clock change, and
+        // no restart, brings the same occurrence back.
+        if (FDealt.DoneAt != skipped) {
+            FDealt.Ran(skipped);
+            FPort.Save();
+        }
         FPort.TaskChanged();
         return;
     }
@@ -151,7 +172,17 @@ void TArmedTask::Cancel(bool forGood) {
     if (forGood) FPort.Save();
 }
 
-void TArmedTask::Recompute(bool stopOnRefusal) {
+void TArmedTask::Resumed() {
+    if (FArmed && FTask.IsAt == stOnidle) MarkIdleFrom();
+    Recompute();
+}
+
+void TArmedTask::MarkIdleFrom() {
+    FTask.HasIdleFrom = true;
+    FTask.IdleFromTick = FPort.TickCount();
+}
+
+void TArmedTask::Recompute() {
     if (!FArmed) return;
     // A countdown counts the seconds it has ticked: a clock change does not restart it;
     // the event kinds wait for something that no clock moves.
@@ -159,7 +190,7 @@ void TArmedTask::Recompute(bool stopOnRefusal) {
     bool accepted = Validate(FEditor);
     // A one-time moment postponed past a moment now gone is still ahead.
     if (KeepMomentsDealtWith(FTask, FDealt)) accepted = accepted || FTask.at > FPort.Now();
-    if (!accepted && stopOnRefusal) Disarm();
+    if (!accepted) Disarm();
     FPort.TaskChanged();
 }
 
@@ -205,6 +236,14 @@ void TArmedTask::AfterRun(TRunResult result) {
             FEndRequestedAt = FPort.AwakeMs();
             return;
         case TRunOutcome::Refused:
+            // An idle task stays armed and waits for a new idle period from now,
+            // as after a run: a system that refuses is not asked every second.
+            if (FTask.IsAt == stOnidle) {
+                MarkIdleFrom();
+                FPort.TaskChanged();
+                FPort.ReportRefusal(result.Error);
+                return;
+            }
             // The occurrence is done before the user is told: the box's message loop
             // keeps the tick running, which would otherwise fire the same moment again.
             Cancel(false);
@@ -214,8 +253,11 @@ void TArmedTask::AfterRun(TRunResult result) {
 }
 
 void TArmedTask::RearmAfterRun() {
-    // An idle task does not read its moment.
-    if (!RearmForNextOccurrence(FTask, FPort.Now())) FTask.at = 0;
+    // An idle task does not read its moment; its idle time counts from the run.
+    if (!RearmForNextOccurrence(FTask, FPort.Now())) {
+        FTask.at = 0;
+        MarkIdleFrom();
+    }
     FPort.TaskChanged();
 }
 

@@ -112,9 +112,12 @@ public:
     // Cancels this occurrence (a repeating task goes on to its next one) or for good.
     void Cancel(bool forGood);
     // The clock was set: a one-time moment now in the past disarms.
-    void ClockChanged() { Recompute(true); }
-    // The system resumed from sleep or hibernation.
-    void Resumed() { Recompute(false); }
+    void ClockChanged() { Recompute(); }
+    // The system resumed from sleep or hibernation: the same rule as a clock change,
+    // and an idle task counts its idle time from now.
+    void Resumed();
+    // A tick is running: a reminder or a box it opened is showing.
+    bool IsInTick() const { return FInTick; }
     // The session ends: the tick stops; the task stays armed, so that the settings
     // written at the close bring it back at the next logon.
     void SessionEnding() { FSessionEnding = true; }
@@ -130,7 +133,8 @@ public:
 private:
     bool Validate(const TEditorValues& editor);
     void Disarm();
-    void Recompute(bool stopOnRefusal);
+    void Recompute();
+    void MarkIdleFrom();
     void AfterRun(TRunResult result);
     void RearmAfterRun();
     // Event kinds: watches for the program's end or the quiet period; true once it happened.
@@ -148,6 +152,7 @@ private:
     void ShowNotice(int64_t seconds) override;
     void DoShutAction() override;
     void ShowTaskInfo() override { FPort.TaskChanged(); }
+    void MomentMissed() override { Recompute(); }
     // INoticeHost
     void StopTask(bool cancel) override { Cancel(cancel); }
 
@@ -163,4 +168,7 @@ private:
     TQuietRule FQuiet;
     bool FEndRequested = false;
     uint64_t FEndRequestedAt = 0;
+    // Set while a tick runs: the ticks that a reminder's or a box's message loop
+    // delivers meanwhile do nothing, so one occurrence runs at most once.
+    bool FInTick = false;
 };

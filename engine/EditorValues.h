@@ -25,4 +25,5 @@ struct TEditorValues {
     int QuietNetKBps = 100;              // edtquietnet: network traffic below this many KB/s
     int QuietMinutes = 5;                // edtquietmin: for this long
     bool Gentle = false;                 // ckgentle: programs may ask to save first
+    bool operator==(const TEditorValues&) const = default;
 };

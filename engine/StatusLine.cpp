@@ -76,7 +76,7 @@ std::wstring MinutesSecondsText(int64_t seconds) {
 std::wstring ActionWord(int action, const TLangLookup& lang) {
     static const TStatusTemplate kWords[] = {
         {L"shutdown", L"shut down"},  {L"reboot", L"Restart"}, {L"loginoff", L"login off"},
-        {L"hibernate", L"hibernate"}, {nullptr, nullptr},      {L"Sleep", L"Sleep"},
+        {L"hibernate", L"hibernate"}, {L"poweroff", L"power off"}, {L"Sleep", L"Sleep"},
         {L"LockScreen", L"Screen Off"},
     };
     if (action < 0 || action > csLock || !kWords[action].Key) return L"";
@@ -96,14 +96,24 @@ std::vector<std::wstring> HoursMinutes(const TStatusLineInput& in, const std::ws
 
 }  // namespace
 
+namespace {
+constexpr TStatusTemplate kCountdownSeconds{L"scheduledfromnowseconds", L"Your PC will %0:s in %1:s second(s)."};
+}  // namespace
+
 std::vector<TTextRun> ComposeStatusLine(const TStatusLineInput& in, const TLangLookup& lang,
                                         const TLocaleFormatters& fmt, const std::vector<TTextRun>& kept) {
     // An armed event kind whose event has come counts down in minutes and seconds.
     const bool met = in.Started && IsEventKind(in.Editor.Kind) && in.Task.EventMet;
     TStatusTemplate t = met ? StatusTemplateWhenMet(in.Editor.Kind) : StatusTemplateFor(in.Editor.Kind);
     if (!t.Key || !*t.Key) return kept;
+    // Armed, the task's own action (power off has no control of its own).
+    std::vector<std::wstring> values{ActionWord(in.Started ? in.Task.Action : in.Editor.CheckedAction, lang)};
+    // The last minute of a countdown counts in seconds, not "0 hour(s) and 0 minute(s)".
+    if (in.Started && in.Editor.Kind == stFromnow && in.Task.AfterTime < 60) {
+        t = kCountdownSeconds;
+        values.push_back(std::to_wstring(std::max<int64_t>(0, in.Task.AfterTime)));
+    }
     std::wstring templ = lang(L"AutoShutDown", t.Key, t.Default);
-    std::vector<std::wstring> values{ActionWord(in.Editor.CheckedAction, lang)};
     switch (in.Editor.Kind) {
         case stDaily:
             values.push_back(fmt.LongTime(in.Editor.DailyTime));
@@ -119,6 +129,7 @@ std::vector<TTextRun> ComposeStatusLine(const TStatusLineInput& in, const TLangL
             break;
         }
         case stFromnow:
+            if (values.size() > 1) break;  // in seconds
             for (auto& v : HoursMinutes(in, in.Editor.FromHours, in.Editor.FromMinutes)) values.push_back(v);
             break;
         case stOnidle:
@@ -170,6 +181,12 @@ std::wstring TrayHint(const std::wstring& statusText, const std::wstring& action
             break;
         default:
             return statusText;
+    }
+    if (seconds >= 0 && seconds < 60) {
+        const std::vector<TFormatArg> args{actionCaption, seconds};
+        const wchar_t* english = L"Your PC will %s in %d second(s).";
+        if (auto text = FormatText(lang(L"AutoShutDown", L"Hintseconds", english), args)) return *text;
+        return FormatText(english, args).value_or(statusText);
     }
     const std::vector<TFormatArg> args{actionCaption, seconds / 3600, seconds % 3600 / 60};
     const wchar_t* english = L"Your PC will %s after %1d hour(s) and %2d minute(s).";

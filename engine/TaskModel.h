@@ -41,6 +41,11 @@ struct TShutDownTask {
     // The waited-for moment of a program-ends or quiet task has come: from then
     // on the task counts down AfterTime like a countdown, so the reminder can stop it.
     bool EventMet = false;
+    // An idle task counts its idle time from the later of the last input and this
+    // tick (its last run, refusal or resume): a machine woken and left alone is
+    // not sent back to sleep at once, nor locked again every second.
+    bool HasIdleFrom = false;
+    uint32_t IdleFromTick = 0;
 };
 
 // The kinds that wait for something to happen rather than for a moment.

@@ -24,13 +24,24 @@ void TickClockKind(TShutDownTask& task, ITickHost& host) {
         host.ShowTaskInfo();
         s = AbsSecondsBetween(now, task.at);
     }
+    // A one-time moment gone by more than the fire window (the computer slept, the
+    // clock moved on without a word) is never carried out late, nor reminded of.
+    if (!IsRepeatingKind(task.IsAt) && s > kFireWindowSecs && task.at < now) {
+        host.MomentMissed();
+        return;
+    }
 
     if (task.HintMe && s <= static_cast<int64_t>(host.ReminderLeadMinutes()) * 60) {
         task.HintMe = false;
         host.ShowNotice(AbsSecondsBetween(host.Now(), task.at));
         // The answer may have cancelled or moved the task, and time has passed.
         if (!host.StillArmed()) return;
-        s = AbsSecondsBetween(host.Now(), task.at);
+        // The tick does not run while the reminder is open: a moment that came
+        // meanwhile (the reminder closes itself at it) runs now, once; one gone
+        // long since (the computer slept with the reminder open) is missed.
+        const TDateTime after = host.Now();
+        s = AbsSecondsBetween(after, task.at);
+        if (after >= task.at && s <= kReminderCloseGraceSecs) s = 0;
     }
     if (s > kFireWindowSecs) return;
     if (host.ReminderChecked()) task.HintMe = true;
@@ -70,6 +81,7 @@ void TickIdle(TShutDownTask& task, ITickHost& host) {
     // An input stamped after the tick count (stamps are not promised to grow) is
     // input now, not an idle time of some 49 days.
     if (idleMs >= 0x80000000u) idleMs = 0;
+    if (task.HasIdleFrom) idleMs = std::min(idleMs, host.TickCount() - task.IdleFromTick);
     int64_t idle = idleMs / 1000;
     if (idle >= task.AfterTime) host.DoShutAction();
 }

@@ -22,10 +22,15 @@ public:
     virtual void ShowNotice(int64_t seconds) = 0;
     virtual void DoShutAction() = 0;
     virtual void ShowTaskInfo() = 0;
+    // A one-time moment passed without a tick inside its fire window.
+    virtual void MomentMissed() = 0;
 };
 
 // The fire window of the clock kinds: the clock within this many whole seconds of `at`.
 constexpr int64_t kFireWindowSecs = 2;
+// How late a moment that came while its reminder was open may still run when the
+// reminder closes (it closes itself at the moment; its timer may lag).
+constexpr int64_t kReminderCloseGraceSecs = 30;
 
 void TaskTick(TShutDownTask& task, ITickHost& host);
 

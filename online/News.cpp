@@ -119,10 +119,6 @@ TNewsResult FilterNews(const TNewsAnswer& answer, const TNewsFilter& filter) {
     return result;
 }
 
-TNewsResult ParseNews(const std::wstring& answer, const TNewsFilter& filter) {
-    return FilterNews(ReadNewsAnswer(answer), filter);
-}
-
 std::wstring AppendSeenMsgID(const std::wstring& msgIds, int32_t id, size_t limit) {
     std::wstring list = msgIds + L"," + std::to_wstring(id);
     // Drop whole entries from the front; the last entry, the new one, has no comma

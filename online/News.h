@@ -60,10 +60,6 @@ TNewsAnswer ReadNewsAnswer(const std::wstring& answer);
 // The messages that pass the filter, in answer order.
 TNewsResult FilterNews(const TNewsAnswer& answer, const TNewsFilter& filter);
 
-// The messages of the answer that pass the filter, in answer order. An answer
-// that is not JSON, lacks "servertime" or "news", or breaks off keeps what was
-// read before.
-TNewsResult ParseNews(const std::wstring& answer, const TNewsFilter& filter);
 
 // The seen list with ",id" appended; when it reaches `limit` characters, whole
 // entries are dropped from the front, the new id always kept.

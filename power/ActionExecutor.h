@@ -35,9 +35,6 @@ constexpr uint32_t kShutdownNowFlags = kEwxShutdown | kEwxForce;  // never hybri
 // The main window's side of an action.
 class IActionHost : public IPowerUi {
 public:
-    // Just before the program ends itself while the session goes on (its
-    // notification-area icon goes first).
-    virtual void BeforeOwnProcessEnds() {}
 };
 
 class TActionExecutor {

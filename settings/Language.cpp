@@ -118,15 +118,6 @@ std::wstring TLanguagePack::GetLangText(std::wstring_view section, std::wstring_
     return result;
 }
 
-std::wstring TLanguagePack::FormatLangText(const TLangKey& k, const std::vector<TFormatArg>& args,
-                                           std::wstring_view builtIn) {
-    const std::wstring format = GetLangText(k);
-    // A text with an empty default that no file carries stays empty.
-    if (format.empty()) return L"";
-    if (auto text = FormatText(format, args)) return *text;
-    return FormatText(builtIn, args).value_or(L"");
-}
-
 int TLanguagePack::GetLangCharset() {
     if (FActiveLangFile.empty() || !FHost.FileExists(FActiveLangFile)) return FHost.DefaultFontCharset();
     const TLangKey& k = lk::DefaultCharSet;

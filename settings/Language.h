@@ -118,9 +118,6 @@ public:
 
     std::wstring GetLangText(std::wstring_view section, std::wstring_view key, std::wstring_view def);
     std::wstring GetLangText(const TLangKey& k) { return GetLangText(k.Section, k.Key, k.Default); }
-    // The translation formatted with `args`; when it does not format, `builtIn`
-    // (the English format of the caller) formatted with the same arguments.
-    std::wstring FormatLangText(const TLangKey& k, const std::vector<TFormatArg>& args, std::wstring_view builtIn);
 
     // Reads `ActiveLangFile` into the active cache (dropping the old one).
     void ReloadLanguageFile();

@@ -68,15 +68,13 @@ private:
     TLateStart& FLate;
 };
 
-// The logon task's failures, in the main window's message box.
+// The logon task's failures, kept for whoever asked: the window shows them in its
+// message box, a script hears them in its answer.
 class TTaskMessages final : public TSystemTaskMessages {
 public:
-    TFrmASMain* Form = nullptr;
-    void ShowTaskError(const TLangRef& caption, const TLangRef& text, const std::wstring& detail) override {
-        if (!Form) return;
-        Form->wsmsgbx1->MsgDlg(GetLangText(caption.Section, caption.Key, caption.Default),
-                               ComposeTaskErrorText(GetLangText(text.Section, text.Key, text.Default), detail),
-                               TMsgDlgType::mtError, mbOK);
+    std::vector<std::wstring> Texts;
+    void ShowTaskError(const TLangRef&, const TLangRef& text, const std::wstring& detail) override {
+        Texts.push_back(ComposeTaskErrorText(GetLangText(text.Section, text.Key, text.Default), detail));
     }
 };
 
@@ -117,7 +115,6 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         TWinFileStore files;
         std::unique_ptr<IPowerOps> power = makePowerOps();
         TOrvaTrayIcon tray(CreateTrayShell());
-        TTaskMessages taskMessages;
         THibernationSystemWin hibernation;
         TWinProcessSource processes;
         TWinSystemCounters counters;
@@ -139,8 +136,10 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
             return TScreenPoint{p.x, p.y};
         };
         deps.Tray = &tray;
-        deps.RegisterSystemTask = [&taskMessages](TConfig& config, bool on) {
-            RegisterSystemTask(on, taskMessages, config.AutoRun);
+        deps.RegisterSystemTask = [](TConfig& config, bool on) {
+            TTaskMessages messages;
+            RegisterSystemTask(on, messages, config.AutoRun);
+            return std::move(messages.Texts);
         };
         deps.OpenWebPage = [](const std::wstring& path) { ShellOpen(nullptr, WebPageUrl(ServiceHosts(), path)); };
         deps.ShowAbout = [&mainForm, openPage = deps.OpenWebPage] {
@@ -183,7 +182,6 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         language.Config = &form.Config;
         language.Form = &form;
         mainForm = &form;
-        taskMessages.Form = &form;
         QorApplication().MainForm = &form;
         tray.OnClick = [&form](TOrvaTrayIcon&) { form.ShowMainWindow(); };
         auto trayMenu = std::make_shared<TTrayMenu>(*form.pmtray);
@@ -198,9 +196,6 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
         // Where the embedded browser cannot be made, the support pages open in the user's browser.
         TSupportWiring support(form, host, TWebViewFactory{&CreateWebView});
         form.FormCreate();
-        // An enforced task comes back at every logon only through the logon task.
-        if (form.Config.Policies.Task.On && form.tmr1->Enabled())
-            RegisterSystemTask(true, taskMessages, form.Config.AutoRun);
         SetCrashReportPlace(form.Config.DataPath, FormatFileVersion(form.Config.AppInfo));
         TranslateCrashMessage();
         std::unique_ptr<TOnlineWiring> online = WireOnlineServices(form, host);

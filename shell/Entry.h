@@ -11,7 +11,6 @@ constexpr unsigned kHandOverMessage = 0x4EA;
 constexpr const wchar_t* kRelaunchSwitch = L"$UAC";
 constexpr const wchar_t* kUnregisterSwitch = L"/unregister";
 constexpr const wchar_t* kInstanceMutexName = L"QTXMutex2012";
-constexpr const wchar_t* kApplicationTitle = L"Dormero";
 
 class IEntryOs {
 public:

@@ -19,7 +19,7 @@ constexpr int kClientHeight96 = 634;  // eight kinds: two rows and the quiet val
 }  // namespace
 
 TFrmASMain::TFrmASMain(TMainWindowDeps deps)
-    : TQorDDForm(L"FrmASMain"), FDeps(std::move(deps)), FArmed(FArmedPort, FDeps.Lang) {
+    : TQorDDForm(L"FrmASMain"), FDeps(std::move(deps)), FService(FServicePort, Config, FDeps.Lang) {
     IsMainWindow = true;
     ClientWidth = kClientWidth96;
     ClientHeight = kClientHeight96;
@@ -46,7 +46,7 @@ void TFrmASMain::BindEvents() {
     for (auto [rb, action] : ActionControls()) {
         rb->OnChange = [this, rb = rb](TQorComponent*) {
             if (!rb->Checked()) return;
-            FArmed.Preview(ReadEditor());
+            FService.Edit(ReadEditor());
             ShowTaskInfo();
         };
     }
@@ -126,17 +126,17 @@ void TFrmASMain::BindEvents() {
         SetDayListText();
     };
 
-    edtTime->OnChange = [this](TQorComponent*) { Config.RemberTime = ReadBoxNumber(edtTime->Text(), 5); };
+    edtTime->OnChange = editorChanged;
     ckPsw->OnChange = [this](TQorComponent*) {
         edtPsw->SetVisible(ckPsw->Checked());
         if (edtPsw->Visible()) {
             edtPsw->SetLeft(ckPsw->Left() + ckPsw->Width() + 2);
             edtPsw->SetCaption(Config.Psw);
         }
-        Config.enabPsw = ckPsw->Checked();
+        FService.SetProtection(ckPsw->Checked(), Config.Psw);
         RePaintForm();
     };
-    edtPsw->OnChange = [this](TQorComponent*) { Config.Psw = edtPsw->Text(); };
+    edtPsw->OnChange = [this](TQorComponent*) { FService.SetProtection(ckPsw->Checked(), edtPsw->Text()); };
     // The password box, its placeholder and the reminder's minutes take the theme's box colours.
     BindPasswordEdit(*edtPsw, [this] { return Config.dakmod; }, true);
     edtTime->OnFontSelect = [this](TQorComponent*, TFont& font) { font.Color = PswFontColor(Config.dakmod); };
@@ -168,14 +168,14 @@ void TFrmASMain::BindEvents() {
         bmp.Line(GetValueByDPI(20), y, bmp.Width() - GetValueByDPI(20), y,
                  Config.dakmod ? RGBHex(0x3D4663) : RGBHex(0xD9D9D9), 0.5);
     };
-    tmr1->OnTimer = [this](TQorComponent*) { FArmed.Tick(); };
+    tmr1->OnTimer = [this](TQorComponent*) { FService.Tick(); };
     Timer1->OnTimer = [this](TQorComponent*) { Timer1Timer(); };
 
     OnShow = [this](TQorComponent*) { FormShow(); };
     OnCloseQuery = [this](TQorComponent*, bool& canClose) {
         // At the end of the session the window closes with the task armed, so that
         // the settings written at the close bring it back at the next logon.
-        if (FArmed.IsTicking()) {
+        if (FService.IsTicking()) {
             canClose = false;
             HideToTray();
         }
@@ -222,12 +222,8 @@ TEditorValues TFrmASMain::ReadEditor() const {
             break;
         }
     }
-    // No choice shown: the stored action stays.
-    if (v.CheckedAction >= 0) {
-        v.Action = static_cast<TShutAction>(v.CheckedAction);
-    } else if (Config.Aciton >= csShutdown && Config.Aciton <= csLock) {
-        v.Action = static_cast<TShutAction>(Config.Aciton);
-    }
+    // No choice shown (power off has no control): the stored task's action stays.
+    v.Action = v.CheckedAction >= 0 ? static_cast<TShutAction>(v.CheckedAction) : FService.Values().Action;
     v.SpecialDate = pkspecialdata->Date();
     v.SpecialTime = pkspecialtime->Time();
     v.FromHours = edtfrmh->Text();
@@ -239,7 +235,7 @@ TEditorValues TFrmASMain::ReadEditor() const {
     v.DayBits = DayListBits(items);
     v.DayListText = cbbweekly->Text();
     v.Remind = ckremind->Checked();
-    v.RemindMinutes = Config.RemberTime;
+    v.RemindMinutes = ReadBoxNumber(edtTime->Text(), 5);
     v.ProgramName = edtprogram->Text();
     v.QuietCpuPercent = ReadBoxNumber(edtquietcpu->Text());
     v.QuietNetKBps = ReadBoxNumber(edtquietnet->Text());
@@ -395,7 +391,7 @@ void TFrmASMain::ShowQuietNow() {
         text = Lang(L"Message", L"QuietMeasuring", L"Measuring...");
     } else if (IsArmed() && TaskInfo().IsAt == stQuiet) {
         const std::wstring templ = Lang(L"Message", L"QuietNowArmed", L"Now: %s, %s; low for %s");
-        const std::vector<TFormatArg> args{cpu, net, MinutesSecondsText(static_cast<int64_t>(FArmed.QuietMs() / 1000))};
+        const std::vector<TFormatArg> args{cpu, net, MinutesSecondsText(static_cast<int64_t>(FService.QuietMs() / 1000))};
         text = FormatText(templ, args).value_or(FormatText(L"Now: %s, %s; low for %s", args).value_or(L""));
     } else {
         const std::wstring templ = Lang(L"Message", L"QuietNow", L"Now: %s, %s");
@@ -404,7 +400,7 @@ void TFrmASMain::ShowQuietNow() {
     if (lblquietnow->Caption() != text) lblquietnow->SetCaption(text);
 }
 
-TQuietUse TFrmASMain::TArmedPort::ReadQuiet() {
+TQuietUse TFrmASMain::TServicePort::ReadQuiet() {
     if (!F.FDeps.Counters) return {};
     TQuietUse use = F.FQuietMeter.Take(F.FDeps.Counters->Read());
     F.ShowQuietNow();
@@ -417,13 +413,11 @@ void TFrmASMain::PostEditorChanged() {
 
 void TFrmASMain::OnEditorChanged() {
     // While a task is armed the editor is locked; its values stay those of the task.
-    FArmed.Preview(ReadEditor());
+    FService.Edit(ReadEditor());
     ShowTaskInfo();
 }
 
 // ---- Arming and the tick ------------------------------------------------------------
-
-bool TFrmASMain::ProtectionOn() const { return IsProtectionOn(Config.enabPsw, Config.Psw); }
 
 TWindowLook TFrmASMain::WindowLook() {
     TWindowLook look;
@@ -441,7 +435,7 @@ TReminderEnv TFrmASMain::ReminderEnv() {
     static_cast<TWindowLook&>(env) = WindowLook();
     env.enabPsw = Config.enabPsw;
     env.Psw = Config.Psw;
-    env.Throttle = &FPswThrottle;
+    env.Throttle = &FService.Throttle();
     env.MainMsgBox = wsmsgbx1;
     env.ClientToScreen = FDeps.ClientToScreen;
     return env;
@@ -454,49 +448,49 @@ int TFrmASMain::ShowBox(const std::wstring& captionKey, const std::wstring& capt
 
 void TFrmASMain::btnstartClick() {
     if (!IsArmed()) {
-        TEditorValues editor = ReadEditor();
-        if (!FArmed.Preview(editor)) {
-            ShowBox(L"Error", L"Error", LastError(), TMsgDlgType::mtError, mbOK);
-            return;
-        }
-        if (Config.enabPsw && Config.Psw.empty()) {
-            ShowBox(L"Information", L"Information",
-                       Lang(L"AutoShutDown", L"PswNotSet", L"You have not set a password yet and cannot start the task"),
-                       TMsgDlgType::mtInformation, mbOK);
+        TCommandResult result = FService.Arm(ReadEditor(), TDoor::Window);
+        if (!result.Ok()) {
+            if (result.Informational)
+                ShowBox(L"Information", L"Information", result.Text, TMsgDlgType::mtInformation, mbOK);
+            else
+                ShowBox(L"Error", L"Error", result.Text, TMsgDlgType::mtError, mbOK);
             return;
         }
         if (Config.ShowFuture && FDeps.ShowFutureTip) Config.ShowFuture = !FDeps.ShowFutureTip();
-        TArmVerdict verdict = FArmed.Arm(editor);
-        if (verdict == TArmVerdict::Refused) {
-            ShowBox(L"Error", L"Error", LastError(), TMsgDlgType::mtError, mbOK);
-            return;
-        }
         HideToTray();
-        // Started by the user, the task keeps the system from sleeping on idle until it runs.
-        FDeps.Power->SetThreadExecutionState(kEsContinuous | kEsSystemRequired);
-        if (verdict == TArmVerdict::ArmedNotSaved && IsRepeatingKind(TaskInfo().IsAt)) {
-            ShowBox(L"Warning", L"Warning",
-                    Lang(L"Message", L"TaskNotSaved",
-                         L"The settings could not be saved. The task is running, but it will not come back after a "
-                         L"restart."),
-                    TMsgDlgType::mtWarning, mbOK);
-        }
+        ShowWarnings(result.Warnings);
         return;
     }
-    if (!PolicyAllowsCancel()) return;
-    if (ProtectionOn()) {
-        std::wstring hint = PromptHint(TGuardedPath::gpCancelTask, ReminderEnv());
-        if (FDeps.AskPassword && FDeps.AskPassword(hint)) FArmed.Cancel(true);
-        return;
+    if (PassCancelGate(TGuardedPath::gpCancelTask, L"CancelTask", L"Are your Sure Cancel Current Task?"))
+        FService.Cancel(TCancelScope::ForGood, TDoor::Window);
+}
+
+bool TFrmASMain::PassCancelGate(TGuardedPath path, const std::wstring& confirmKey,
+                                const std::wstring& confirmDefault) {
+    switch (FService.CancelGate()) {
+        case TCancelGate::NothingArmed:
+            return true;
+        case TCancelGate::Forbidden:
+            ShowBox(L"Information", L"Information", Lang(L"Message", L"ManagedTask", kManagedTaskText),
+                    TMsgDlgType::mtInformation, mbOK);
+            return false;
+        case TCancelGate::Password:
+            return FDeps.AskPassword && FDeps.AskPassword(PromptHint(path, ReminderEnv()));
+        case TCancelGate::Confirm:
+            return ShowBox(L"Confirm", L"Confirm", Lang(L"AutoShutDown", confirmKey, confirmDefault),
+                           TMsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes;
     }
-    int answer = ShowBox(L"Confirm", L"Confirm",
-                            Lang(L"AutoShutDown", L"CancelTask", L"Are your Sure Cancel Current Task?"),
-                            TMsgDlgType::mtConfirmation, mbYes | mbNo);
-    if (answer == mrYes) FArmed.Cancel(true);
+    return false;
+}
+
+void TFrmASMain::ShowWarnings(const std::vector<std::wstring>& texts) {
+    for (const std::wstring& text : texts) ShowBox(L"Warning", L"Warning", text, TMsgDlgType::mtWarning, mbOK);
 }
 
 void TFrmASMain::ShowArmedState(bool armed) {
     tmr1->SetEnabled(armed);
+    // Armed from another door, the editor shows what was armed.
+    if (armed && !(ReadEditor() == FService.Values())) ShowEditorValues(FService.Values());
     UpdateTaskButtons(!armed);
     if (armed) {
         ckPsw->SetEnabled(false);
@@ -508,8 +502,11 @@ void TFrmASMain::ShowArmedState(bool armed) {
 }
 
 void TFrmASMain::RegisterLogonTask(bool on) {
-    if (FDeps.RegisterSystemTask) FDeps.RegisterSystemTask(Config, on);
+    std::vector<std::wstring> messages;
+    if (FDeps.RegisterSystemTask) messages = FDeps.RegisterSystemTask(Config, on);
     if (FAutoRunItem) FAutoRunItem->SetChecked(Config.AutoRun);
+    for (const std::wstring& text : messages)
+        ShowBox(L"Information", L"Information", text, TMsgDlgType::mtInformation, mbOK);
 }
 
 void TFrmASMain::UpdateTaskButtons(bool enable) {
@@ -525,40 +522,51 @@ void TFrmASMain::UpdateTaskButtons(bool enable) {
                                 : Lang(L"Translation", L"FrmASMain.btncanceltask.caption", L"Cancel Task"));
 }
 
-TNoticeAnswer TFrmASMain::TArmedPort::ShowReminder(int64_t seconds) {
-    if (!F.FDeps.RunNotice) return {};
-    TNoticeRequest request;
-    request.Seconds = seconds;
-    request.Act = F.TaskInfo().Action;
-    request.Kind = F.TaskInfo().IsAt;
-    request.ProtectionOn = F.ProtectionOn();
-    request.Gentle = F.FArmed.ArmedEditor().Gentle;
-    TNoticeAnswer answer = F.FDeps.RunNotice(request);
-    if (answer.Result == nrCancel && !F.PolicyAllowsCancel()) answer.Result = nrNoChoice;
-    return answer;
+void TFrmASMain::TServicePort::Tell(const std::wstring& text) {
+    F.ShowBox(L"Information", L"Information", text, TMsgDlgType::mtInformation, mbOK);
 }
 
-void TFrmASMain::TArmedPort::EndOwnProcess() {
+void TFrmASMain::TServicePort::EndOwnProcess() {
     F.RemoveTrayIcon();
     F.FDeps.Power->EndOwnProcess();
+}
+
+void TFrmASMain::TServicePort::KeepAwake(bool on) {
+    F.FDeps.Power->SetThreadExecutionState(on ? kEsContinuous | kEsSystemRequired : kEsContinuous);
+}
+
+bool TFrmASMain::TServicePort::Save(const TShutDownTask& task, const TEditorValues& values) {
+    if (!F.FDeps.Store) return true;  // nothing is kept: nothing failed
+    return F.FDeps.Store->SaveConfig(F.Config, task, values);
+}
+
+std::vector<std::wstring> TFrmASMain::TServicePort::RegisterLogonTask(bool on) {
+    std::vector<std::wstring> messages;
+    if (F.FDeps.RegisterSystemTask) messages = F.FDeps.RegisterSystemTask(F.Config, on);
+    if (F.FAutoRunItem) F.FAutoRunItem->SetChecked(F.Config.AutoRun);
+    return messages;
+}
+
+std::vector<std::wstring> TFrmASMain::TServicePort::ShortDayNames() {
+    TFormatSettings fs = F.FDeps.Os->Formats();
+    return {fs.ShortDayNames.begin(), fs.ShortDayNames.end()};
+}
+
+TLocaleFormatters TFrmASMain::TServicePort::Formatters() {
+    TFormatSettings fs = F.FDeps.Os->Formats();
+    return {[fs](TDateTime t) { return FormatWithPicture(fs.LongTimeFormat, t, fs); },
+            [fs](TDateTime d) { return FormatWithPicture(fs.ShortDateFormat, d, fs); }};
 }
 
 // ---- The status line ----------------------------------------------------------------
 
 void TFrmASMain::ShowTaskInfo() {
-    TStatusLineInput in;
-    // Armed, the editor is locked: the tick takes the values it was armed with
-    // instead of reading every control each second.
-    in.Editor = IsArmed() ? FArmed.ArmedEditor() : ReadEditor();
-    in.Now = Now();
-    in.Started = IsArmed();
-    in.Task = TaskInfo();
-
-    TFormatSettings fs = FDeps.Os->Formats();
-    TLocaleFormatters fmt{[fs](TDateTime t) { return FormatWithPicture(fs.LongTimeFormat, t, fs); },
-                          [fs](TDateTime d) { return FormatWithPicture(fs.ShortDateFormat, d, fs); }};
+    FService.ComposeStatus();
+    const TEditorValues& editor = FService.Values();
+    const TDateTime now = Now();
+    TLocaleFormatters fmt = FServicePort.Formatters();
     // The tick calls this every second: only a line that changed is laid out and drawn again.
-    std::vector<TTextRun> runs = ComposeStatusLine(in, FDeps.Lang, fmt, FStatusRuns);
+    std::vector<TTextRun> runs = FService.StatusRuns();
     bool lineChanged = runs != FStatusRuns || lblShutinfo->Runs().size() != runs.size() || FStatusStale;
     FStatusRuns = std::move(runs);
     // Hidden, the line is kept for the tray's tip and the console; the controls
@@ -572,8 +580,8 @@ void TFrmASMain::ShowTaskInfo() {
     }
 
     std::wstring fromNow = Lang(L"Translation", L"FrmASMain.ckfromnow.caption", L"From now");
-    if (in.Editor.Kind == stFromnow) {
-        ckfromnow->SetCaption(fromNow + L" (" + fmt.ShortDate(in.Now) + L" " + fmt.LongTime(in.Now) + L")");
+    if (editor.Kind == stFromnow) {
+        ckfromnow->SetCaption(fromNow + L" (" + fmt.ShortDate(now) + L" " + fmt.LongTime(now) + L")");
     } else {
         ckfromnow->SetCaption(fromNow);
     }
@@ -608,7 +616,7 @@ void TFrmASMain::FormCreate() {
         LocateConfig(Config, FDeps.ExeFile, FDeps.AppDataFolder, *FDeps.Files);
         FDeps.Store->LoadConfig(Config, saved);
     }
-    FArmed.Restore(saved, Config.LastRun);
+    FService.Restore(saved);
     ckPsw->SetChecked(Config.enabPsw);
     edtTime->SetCaption(std::to_wstring(Config.RemberTime));
     FollowTheme(true);
@@ -635,27 +643,12 @@ void TFrmASMain::FormCreate() {
     } else {
         kind->SetChecked(true);  // its change handler runs ckspecialClick
     }
-    if (Config.started) RearmSavedTask(saved);
-    Config.started = IsArmed();
+    for (std::wstring& text : FService.Start(ReadEditor())) FStartMessages.push_back(std::move(text));
     ShowTaskInfo();
     ShowManagedSettings(*this);
     if (FDeps.StartHidden) NeedHide = true;
     if (SavedPasswordLost(Config))
         FStartMessages.push_back(Lang(lk::PswUnreadable.Section, lk::PswUnreadable.Key, lk::PswUnreadable.Default));
-}
-
-void TFrmASMain::RearmSavedTask(const TShutDownTask& saved) {
-    const auto kind = static_cast<TShutTime>(Config.TimeCase);
-    if (Config.TimeCase < stNone || Config.TimeCase > stMonthly || !IsRepeatingKind(kind)) return;
-    TMissingPart missing = MissingPartOfSavedTask(kind, Config.DialyTime != kNoDailyTime, saved.weekly, saved.monthly);
-    if (FArmed.Rearm(ReadEditor(), missing) == TArmVerdict::Armed || missing == TMissingPart::None) return;
-    FStartMessages.push_back(missing == TMissingPart::Time
-                                 ? Lang(L"Message", L"SavedTaskNoTime",
-                                        L"The saved task has no time of day, so it was not started again. Choose the "
-                                        L"time and press Start.")
-                                 : Lang(L"Message", L"SavedTaskNoDays",
-                                        L"The saved task has no days chosen, so it was not started again. Choose the "
-                                        L"days and press Start."));
 }
 
 void TFrmASMain::FormShow() {
@@ -716,23 +709,16 @@ void TFrmASMain::HideToTray() {
 
 void TFrmASMain::ShowMainWindow() {
     NeedHide = false;
+    // What a script was warned of is shown once the user opens the window.
+    for (std::wstring& text : FService.TakeNotices()) FStartMessages.push_back(std::move(text));
     Show();
     FDeps.Os->BringToFront();
 }
 
 void TFrmASMain::ExitProgram() {
-    if (FArmed.IsTicking() && !PolicyAllowsCancel()) return;
-    if (FArmed.IsTicking()) {
-        if (ProtectionOn()) {
-            std::wstring hint = PromptHint(TGuardedPath::gpExitProgram, ReminderEnv());
-            if (!FDeps.AskPassword || !FDeps.AskPassword(hint)) return;
-        } else {
-            int answer = ShowBox(L"Confirm", L"Confirm",
-                                    Lang(L"AutoShutDown", L"TaskRunning", L"The task is running, do you want to exit now?"),
-                                    TMsgDlgType::mtConfirmation, mbYes | mbNo);
-            if (answer != mrYes) return;
-        }
-    }
+    if (FService.IsTicking() &&
+        !PassCancelGate(TGuardedPath::gpExitProgram, L"TaskRunning", L"The task is running, do you want to exit now?"))
+        return;
     SaveConfig();
     RemoveTrayIcon();
     FDeps.Power->EndOwnProcess();
@@ -748,15 +734,7 @@ void TFrmASMain::FormDestroy() {
     FDeps.Os->NotifyCompanionWindow();
 }
 
-bool TFrmASMain::SaveConfig() {
-    if (!FDeps.Store) return true;  // nothing is kept: nothing failed
-    TEditorValues editor = ReadEditor();
-    Config.TimeCase = editor.Kind;
-    Config.Aciton = editor.Action;
-    Config.started = IsArmed();
-    Config.LastRun = FArmed.LastRun();
-    return FDeps.Store->SaveConfig(Config, TaskInfo(), editor);
-}
+bool TFrmASMain::SaveConfig() { return FService.Save(); }
 
 bool TFrmASMain::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t /*lParam*/, intptr_t& result) {
     switch (msg) {
@@ -792,33 +770,31 @@ bool TFrmASMain::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t /*lParam
             return true;
         case WM_POWERBROADCAST_:
             if (wParam == kPbtApmResumeAutomatic) {
-                FArmed.Resumed();
-                // Hibernating dropped the request to stay awake; a task still armed needs it again.
-                if (FArmed.IsTicking()) FDeps.Power->SetThreadExecutionState(kEsContinuous | kEsSystemRequired);
+                FService.Resumed();
             }
             result = 1;
             return true;
         case WM_QUERYENDSESSION_:
             result = 1;
             // After a gentle request the program waits for the answer: another program may still say no.
-            if (FArmed.IsEndRequested()) return true;
-            FArmed.SessionEnding();
+            if (FService.IsEndRequested()) return true;
+            FService.SessionEnding();
             tmr1->SetEnabled(false);
             Close();
             return true;
         case WM_ENDSESSION_:
-            if (!FArmed.IsEndRequested()) return false;
+            if (!FService.IsEndRequested()) return false;
             if (wParam == 0) {
-                FArmed.SessionEndCancelled();
+                FService.SessionEndCancelled();
             } else {
-                FArmed.SessionEnding();
+                FService.SessionEnding();
                 tmr1->SetEnabled(false);
                 Close();
             }
             result = 0;
             return true;
         case WM_TIMECHANGE_:
-            FArmed.ClockChanged();
+            FService.ClockChanged();
             return true;
         case WM_SETTINGCHANGE_:
             // What changed is not read from the message: the apps setting is asked again.

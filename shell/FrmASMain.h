@@ -11,12 +11,13 @@
 #include <string>
 
 #include "QorUI/QorForms.h"
-#include "engine/ArmedTask.h"
+#include "app/TaskService.h"
 #include "engine/ScriptCommand.h"
 #include "engine/ScheduleEditor.h"
 #include "engine/StatusLine.h"
 #include "power/ActionExecutor.h"
 #include "power/Hibernation.h"
+#include "reminder/FrmInputPsw.h"
 #include "reminder/FrmNotice.h"
 #include "reminder/ReminderEnv.h"
 #include "settings/Config.h"
@@ -61,15 +62,6 @@ public:
     virtual void NotifyCompanionWindow() = 0;
 };
 
-// What the reminder window is asked.
-struct TNoticeRequest {
-    int64_t Seconds = 0;
-    TShutAction Act = csShutdown;
-    TShutTime Kind = stNone;  // "Cancel Daily" only for daily, weekly and monthly tasks
-    bool ProtectionOn = false;
-    bool Gentle = false;      // programs with unsaved work may ask first
-};
-
 struct TMainWindowDeps {
     IMainWindowOs* Os = nullptr;
     IPowerOps* Power = nullptr;
@@ -82,7 +74,8 @@ struct TMainWindowDeps {
     // The active language's font; Tahoma 8 when none.
     std::function<TLangFont()> LangFont;
     // Creates (true) or deletes (false) the logon task; also sets Config.AutoRun.
-    std::function<void(TConfig&, bool)> RegisterSystemTask;
+    // Answers what the user should hear of a failure.
+    std::function<std::vector<std::wstring>(TConfig&, bool)> RegisterSystemTask;
     TOrvaTrayIcon* Tray = nullptr;
     // The reminder window, shown modally.
     std::function<TNoticeAnswer(const TNoticeRequest&)> RunNotice;
@@ -110,7 +103,7 @@ struct TMainWindowDeps {
     ISystemCounters* Counters = nullptr;
 };
 
-// The main window: a view of the armed task (TArmedTask owns it) with the
+// The main window: a view of the task (the task service owns it) with the
 // schedule editor, the status line, the menus and the window's life.
 class TFrmASMain : public TQorDDForm {
 public:
@@ -123,10 +116,12 @@ public:
     TConfig Config;
     bool NeedHide = false;
 
-    const TShutDownTask& TaskInfo() const { return FArmed.Task(); }
-    bool IsArmed() const { return FArmed.IsArmed(); }
+    const TShutDownTask& TaskInfo() const { return FService.Task(); }
+    bool IsArmed() const { return FService.IsArmed(); }
     // Why the editor's values would be refused; empty when they would not.
-    const std::wstring& LastError() const { return FArmed.LastError(); }
+    const std::wstring& LastError() const { return FService.LastError(); }
+    // Every door's commands go here.
+    TTaskService& Service() { return FService; }
 
     // Controls, by their fixed names.
     TQorPanel *QorPanel1, *OrvaPanel1, *OrvaPanel2, *pnlSpecial, *pnlFromnow, *pnlIdle, *pnlDaily, *fxpnl1;
@@ -179,8 +174,8 @@ public:
 
     // Arming: Start, or cancel with the password when the task is protected.
     void btnstartClick();
-    // A request of the console companion (MainWindowScript.cpp); `waitMs` is how
-    // long its answer waits after a wrong password.
+    // A request of the console companion (MainWindowScript.cpp), sent to the task
+    // service; `waitMs` is how long its answer waits after a wrong password.
     TScriptAnswer RunScript(const TScriptRequest& request, unsigned& waitMs);
     // Sets the editor's controls to these values.
     void ShowEditorValues(const TEditorValues& values);
@@ -209,10 +204,12 @@ public:
     void ShowMainWindow();
     void ExitProgram();
     void FormDestroy();
-    bool ProtectionOn() const;
-    // False, after telling the user, while the administrator's task is in force
-    // (ManagedSettings.cpp): asked before any cancel and before leaving.
-    bool PolicyAllowsCancel();
+    bool ProtectionOn() const { return FService.ProtectionOn(); }
+    // Writes the settings with the task as it stands; false when they could not be written.
+    bool SaveConfig();
+    // Asks the user what the service's gate asks for before a cancel or leaving
+    // (the administrator's task is only told); true when the user agreed.
+    bool PassCancelGate(TGuardedPath path, const std::wstring& confirmKey, const std::wstring& confirmDefault);
     // The look every other window takes from this one.
     TWindowLook WindowLook();
     // What the reminder and the password prompt take from this window.
@@ -227,7 +224,8 @@ private:
     bool HandleMessage(unsigned msg, uintptr_t wParam, intptr_t lParam, intptr_t& result);
     // The one place that shows whether a task is armed.
     void ShowArmedState(bool armed);
-    void RearmSavedTask(const TShutDownTask& saved);
+    // Warnings for the user at the window, each in its own box.
+    void ShowWarnings(const std::vector<std::wstring>& texts);
     std::vector<TDayItem> DayItems() const;
     // A key shown beside a menu item does what the item does.
     void RunShortCut(const std::wstring& key);
@@ -235,8 +233,6 @@ private:
     void SyncAmPm(TQorDateTimePicker& picker, TQorComboBox& list);
     void AmPmListChanged(TQorDateTimePicker& picker, TQorComboBox& list);
     std::wstring Lang(const std::wstring& section, const std::wstring& key, const std::wstring& def) const;
-    // False when the settings could not be written.
-    bool SaveConfig();
     // A program that ends itself takes its icon away first: the shell would keep a dead one.
     void RemoveTrayIcon();
     // Registers or deletes the logon task; the menu's mark follows what happened.
@@ -250,7 +246,6 @@ private:
     class TActionHost : public IActionHost {
     public:
         explicit TActionHost(TFrmASMain& form) : F(form) {}
-        void BeforeOwnProcessEnds() override { F.RemoveTrayIcon(); }
         std::wstring GetLangText(const std::wstring& section, const std::wstring& key,
                                  const std::wstring& englishDefault) override {
             return F.Lang(section, key, englishDefault);
@@ -278,22 +273,28 @@ private:
         TFrmASMain& F;
     };
 
-    // What the armed task sees of the program.
-    class TArmedPort : public IArmedTaskPort {
+    // What the task service sees of the program.
+    class TServicePort : public ITaskServicePort {
     public:
-        explicit TArmedPort(TFrmASMain& form) : F(form) {}
+        explicit TServicePort(TFrmASMain& form) : F(form) {}
         TDateTime Now() override { return F.FDeps.Os->Now(); }
         uint32_t TickCount() override { return F.FDeps.Os->TickCount(); }
         uint64_t AwakeMs() override { return F.FDeps.Os->AwakeMs(); }
         uint32_t LastInputTick() override { return F.FDeps.Os->LastInputTick(); }
-        TNoticeAnswer ShowReminder(int64_t seconds) override;
+        TNoticeAnswer ShowReminder(const TNoticeRequest& request) override {
+            return F.FDeps.RunNotice ? F.FDeps.RunNotice(request) : TNoticeAnswer{};
+        }
         TRunResult RunAction(TShutAction action, bool gentle) override { return F.FExecutor->Run(action, gentle); }
         void ReportRefusal(const std::wstring& text) override { F.FExecutor->ShowRefusal(text); }
+        void Tell(const std::wstring& text) override;
         void EndOwnProcess() override;
+        void KeepAwake(bool on) override;
+        bool Save(const TShutDownTask& task, const TEditorValues& values) override;
+        std::vector<std::wstring> RegisterLogonTask(bool on) override;
+        std::vector<std::wstring> ShortDayNames() override;
+        TLocaleFormatters Formatters() override;
         void ArmedChanged(bool armed) override { F.ShowArmedState(armed); }
         void TaskChanged() override { F.ShowTaskInfo(); }
-        bool Save() override { return F.SaveConfig(); }
-        void RegisterLogonTask(bool on) override { F.RegisterLogonTask(on); }
         IProcessSource* Processes() override { return F.FDeps.Processes; }
         TQuietUse ReadQuiet() override;
 
@@ -336,12 +337,11 @@ private:
     TActionHost FActionHost{*this};
     THibernationHost FHibernationHost{*this};
     std::unique_ptr<TActionExecutor> FExecutor;
-    TArmedPort FArmedPort{*this};
-    TArmedTask FArmed;
+    TServicePort FServicePort{*this};
+    TTaskService FService;
     TQorColorManager FColors;
     TQorSkinManager FSkins;
     TQorCaptionHintManager FCaptions;
-    TPasswordThrottle FPswThrottle;  // wrong answers of every prompt of this run
     std::vector<TTextRun> FStatusRuns;
     bool FStatusStale = false;  // the status band and its neighbours wait for the window's showing
     TQuietMeter FQuietMeter;  // read by the tick while armed, by the clock's timer while the editor shows it

@@ -1,5 +1,5 @@
-// The console companion's requests: arming, cancelling and the status, with the
-// rules of the window's own Start and Cancel, and no box that waits for a click.
+// The console companion's requests: the task service's commands, answered in
+// words for the console; no control is read or written and no box waits for a click.
 #include "shell/FrmASMain.h"
 
 #include "engine/ScheduleEditor.h"
@@ -30,7 +30,6 @@ void TFrmASMain::ShowEditorValues(const TEditorValues& v) {
     }
     if (v.Kind == stWeekly || v.Kind == stMonthly) SetDayList(v.DayBits);
     if (ckremind->Checked() != v.Remind) ckremind->SetChecked(v.Remind);
-    Config.RemberTime = v.RemindMinutes;
     edtTime->SetCaption(std::to_wstring(v.RemindMinutes));
     ShowTaskInfo();
 }
@@ -40,76 +39,38 @@ TScriptAnswer TFrmASMain::RunScript(const TScriptRequest& request, unsigned& wai
     TLangLookup lang = [this](const std::wstring& s, const std::wstring& k, const std::wstring& d) {
         return Lang(s, k, d);
     };
-    const TDateTime now = Now();  // one moment for the whole answer
-    TScriptParse parsed = ParseScriptArguments(request.Args, now, lang);
+    TScriptParse parsed = ParseScriptArguments(request.Args, Now(), lang);
     if (!parsed.Ok) return {seBadArguments, parsed.Error};
     const TScriptCommand& c = parsed.Command;
 
-    if (c.Verb == TScriptVerb::Help) return {seDone, ScriptUsage(lang)};
-
-    if (c.Verb == TScriptVerb::Status) {
-        TScriptStatus s;
-        s.Armed = IsArmed();
-        s.Text = IsArmed() ? PlainText(FStatusRuns)
-                           : Lang(L"CommandLine", L"NothingArmed", L"No task is armed.");
-        if (IsArmed()) {
-            const TShutDownTask& t = TaskInfo();
-            s.Action = t.Action;
-            s.Kind = t.IsAt;
-            s.Protected = ProtectionOn();
-            // An event kind has a moment only once its event came; then it counts down.
-            if (t.IsAt == stFromnow || (IsEventKind(t.IsAt) && t.EventMet)) {
-                s.SecondsLeft = std::max<int64_t>(0, t.AfterTime);
-                s.NextAt = now + static_cast<double>(s.SecondsLeft) / 86400.0;
-            } else if (t.IsAt != stOnidle && !IsEventKind(t.IsAt)) {
-                s.NextAt = t.at;
-                s.SecondsLeft = t.at > now ? AbsSecondsBetween(now, t.at) : 0;
-            }
+    switch (c.Verb) {
+        case TScriptVerb::Help:
+            return {seDone, ScriptUsage(lang)};
+        case TScriptVerb::Status: {
+            TScriptStatus s = FService.Status();
+            return {seDone, c.Json ? Utf8ToWide(ScriptStatusJson(s)) : s.Text};
         }
-        return {seDone, c.Json ? Utf8ToWide(ScriptStatusJson(s)) : s.Text};
+        case TScriptVerb::Arm: {
+            // What the command leaves open is taken from the stored task, never from the controls.
+            TCommandResult result = FService.Arm(EditorValuesFor(c, FService.Values()), TDoor::Console);
+            if (!result.Ok()) return {seRefused, result.Text};
+            // Open, the window shows the task; hidden, the notification area tells.
+            if (!Visible()) HideToTray();
+            std::wstring text = result.Text;
+            for (const std::wstring& warning : result.Warnings) text += L"\n" + warning;
+            return {seDone, text};
+        }
+        case TScriptVerb::Cancel:
+            break;
     }
-
-    if (c.Verb == TScriptVerb::Arm) {
-        if (IsArmed())
-            return {seRefused, Lang(L"CommandLine", L"AlreadyArmed", L"A task is armed already: cancel it first.")};
-        if (Config.enabPsw && Config.Psw.empty())
-            return {seRefused,
-                    Lang(L"AutoShutDown", L"PswNotSet", L"You have not set a password yet and cannot start the task")};
-        TEditorValues editor = EditorValuesFor(c, ReadEditor());
-        // Checked before the editor shows the values: a refused command leaves the window as it was.
-        TShutDownTask probe;
-        probe.IsAt = editor.Kind;
-        std::wstring error;
-        if (!CheckTaskValues(probe, editor, now, lang, error)) return {seRefused, error};
-        ShowEditorValues(editor);
-        TArmVerdict verdict = FArmed.Arm(ReadEditor());
-        if (verdict == TArmVerdict::Refused) return {seRefused, LastError()};
-        // Started by the user, the task keeps the system from sleeping on idle until it runs.
-        FDeps.Power->SetThreadExecutionState(kEsContinuous | kEsSystemRequired);
-        // The window stays as it is: open, it shows the task; hidden, the tray tells.
-        if (!Visible()) HideToTray();
-        ShowTaskInfo();
-        std::wstring text = PlainText(FStatusRuns);
-        if (verdict == TArmVerdict::ArmedNotSaved && IsRepeatingKind(TaskInfo().IsAt))
-            text += L"\n" + Lang(L"Message", L"TaskNotSaved",
-                                 L"The settings could not be saved. The task is running, but it will not come back "
-                                 L"after a restart.");
-        return {seDone, text};
+    TCommandResult result = FService.Cancel(c.ForGood ? TCancelScope::ForGood : TCancelScope::ThisTime,
+                                            TDoor::Console, request.Password);
+    waitMs = result.WaitMs;
+    switch (result.Status) {
+        case TCommandStatus::Done: return {seDone, result.Text};
+        case TCommandStatus::Refused: return {seRefused, result.Text};
+        case TCommandStatus::NeedsPassword:
+        case TCommandStatus::WrongPassword: return {seWrongPassword, result.Text, true};
     }
-
-    // Cancel
-    if (!IsArmed()) return {seDone, Lang(L"CommandLine", L"NothingArmed", L"No task is armed.")};
-    if (!::PolicyAllowsCancel(Config))
-        return {seRefused, Lang(L"Message", L"ManagedTask", kManagedTaskText)};
-    if (ProtectionOn()) {
-        if (request.Password.empty())
-            return {seWrongPassword, Lang(L"CommandLine", L"PasswordNeeded", L"The task is protected: the password is needed."),
-                    true};
-        const bool right = IsPasswordAccepted(request.Password, Config.Psw);
-        waitMs = FPswThrottle.Answered(right);
-        if (!right) return {seWrongPassword, Lang(L"CommandLine", L"WrongPassword", L"The password is wrong."), true};
-    }
-    FArmed.Cancel(c.ForGood);
-    return {seDone, c.ForGood ? Lang(L"CommandLine", L"Cancelled", L"The task is cancelled.")
-                              : Lang(L"CommandLine", L"Skipped", L"This occurrence is cancelled; the task goes on.")};
+    return {seRefused, result.Text};
 }

@@ -10,10 +10,3 @@ void ShowManagedSettings(TFrmASMain& form) {
     TLangLookup lang = form.ReminderEnv().Lang;
     form.btnstart->SetHint(lang ? lang(L"Message", L"ManagedTask", kManagedTaskText) : kManagedTaskText);
 }
-
-bool TFrmASMain::PolicyAllowsCancel() {
-    if (::PolicyAllowsCancel(Config)) return true;
-    ShowBox(L"Information", L"Information", Lang(L"Message", L"ManagedTask", kManagedTaskText),
-            TMsgDlgType::mtInformation, mbOK);
-    return false;
-}

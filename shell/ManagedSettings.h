@@ -3,9 +3,9 @@
 // the web services a policy turned off are gone, and an enforced task says
 // that it is managed and refuses every cancel.
 
-class TFrmASMain;
+#include "app/TaskService.h"
 
-inline constexpr wchar_t kManagedTaskText[] = L"This task is set by your administrator and cannot be cancelled.";
+class TFrmASMain;
 
 // After the settings are loaded (the policies are in Config.Policies).
 void ShowManagedSettings(TFrmASMain& form);

@@ -38,7 +38,7 @@ void TSupportWiring::InitSupport() {
     seams.Threads = SystemWorkers();
     seams.Os = FOs.get();
     seams.Upload = {std::make_shared<TWinUploadHttp>(), FHandOver, SystemWorkers()};
-    seams.Poll = FForm.Config.GetNews;
+    // The poll is the support center's own service (on by default): the news switch does not stop it.
     static_cast<TWindowLook&>(seams) = FForm.WindowLook();
     FSupport = TFrmOrvaSupport::InitOrvaSupport(FForm.Config.SetupGUID, kSupportProductId, FForm.Config.Setupver,
                                                 false, SupportServiceUrl(ServiceHosts()), std::move(seams));

@@ -1,18 +1,7 @@
 #include "support/Feedback.h"
 
-#include <regex>
-
 #include "system/Format.h"
 #include "system/TextUtil.h"
-
-bool RegexMatch(const std::wstring& pattern, const std::wstring& text) {
-    try {
-        std::wregex re(pattern, std::regex_constants::ECMAScript | std::regex_constants::icase);
-        return std::regex_search(text, re);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
 
 // The meaning of ".*@.*(\.+)" written out: a text of any length must not cost
 // the recursive matcher its stack.

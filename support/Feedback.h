@@ -13,9 +13,6 @@
 #include "settings/WindowLook.h"
 #include "online/OnlineSeams.h"
 
-// Whether `pattern` matches anywhere in `text`, ignoring case; false when the
-// pattern does not compile.
-bool RegexMatch(const std::wstring& pattern, const std::wstring& text);
 // An "@" with a "." somewhere after it on the same line; nothing else is asked.
 bool IsValidEmail(const std::wstring& text);
 

@@ -215,7 +215,7 @@ TEST_F(ArmedTaskTest, Lifecycle) {
              p.answer = [](int64_t) { return Answer(nrCancel); };
              reminderAt(p, t);
          },
-         true, tomorrow22, 0, {}, {}, 0},
+         true, tomorrow22, 1, {}, {}, 0},
         {"daily: reminder, cancelled for good", stDaily, csShutdown,
          [&](FakePort& p, TArmedTask& t) {
              p.answer = [](int64_t) { return Answer(nrCancel, true); };
@@ -283,12 +283,18 @@ TEST_F(ArmedTaskTest, Lifecycle) {
              t.ClockChanged();
          },
          false, 0, 0, {}, {false}, 0},
-        {"one-time: resumed past its moment stays armed", stSpacial, csShutdown,
+        {"one-time: resumed past its moment disarms, as a clock change", stSpacial, csShutdown,
          [](FakePort& p, TArmedTask& t) {
              p.clock = At(2026, 12, 13, 14);
              t.Resumed();
          },
-         true, -1, 0, {}, {}, 0},
+         false, 0, 0, {}, {false}, 0},
+        {"one-time: the clock moved past its moment without a word", stSpacial, csShutdown,
+         [](FakePort& p, TArmedTask& t) {
+             p.clock = At(2026, 12, 14, 7, 30);
+             t.Tick();
+         },
+         false, 0, 0, {}, {false}, 0},
         {"daily: clock set forward past its moment", stDaily, csShutdown,
          [](FakePort& p, TArmedTask& t) {
              p.clock = At(2026, 12, 13, 23);
@@ -307,8 +313,8 @@ TEST_F(ArmedTaskTest, Lifecycle) {
              untilFire(p, t);
          },
          true, today22, 0, {}, {}, 0},
-        {"daily: cancelled this time", stDaily, csShutdown, [](FakePort&, TArmedTask& t) { t.Cancel(false); }, true,
-         tomorrow22, 0, {}, {}, 0},
+        {"daily: cancelled this time, the skip kept", stDaily, csShutdown,
+         [](FakePort&, TArmedTask& t) { t.Cancel(false); }, true, tomorrow22, 1, {}, {}, 0},
         {"daily: cancelled for good", stDaily, csShutdown, [](FakePort&, TArmedTask& t) { t.Cancel(true); }, false, 0,
          1, {false}, {false}, 0},
         {"countdown: cancelled this time", stFromnow, csShutdown, [](FakePort&, TArmedTask& t) { t.Cancel(false); },
@@ -597,4 +603,101 @@ TEST_F(ArmedTaskTest, GentleRequestThatAProgramRefusesIsReportedAndHandledAsARef
     ASSERT_EQ(t.Arm(editor), TArmVerdict::Armed);
     forced.Pass(t, 60);
     EXPECT_EQ(forced.gentleRuns, std::vector<bool>{false});
+}
+
+// After it ran, an idle task counts its idle time from the run (or the resume, or
+// a refusal): a machine left alone is not locked or put to sleep every second.
+TEST_F(ArmedTaskTest, AnIdleTaskWaitsAFullIdlePeriodAfterEachRun) {
+    struct Case {
+        const char* what;
+        TShutAction action;
+        TRunResult result;
+    } cases[] = {
+        {"lock", csLock, {TRunOutcome::Locked, {}}},
+        {"sleep, resumed", cssleep, {TRunOutcome::Resumed, {}}},
+        {"sleep refused: stays armed", cssleep, {TRunOutcome::Refused, L"No."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePort p;
+        TArmedTask t(p, nullptr);
+        ASSERT_EQ(t.Arm(Editor(stOnidle, c.action)), TArmVerdict::Armed);  // 15 minutes
+        p.result = c.result;
+        p.Pass(t, 15 * 60);  // nobody touches the machine
+        ASSERT_EQ(p.runs.size(), 1u);
+        p.Pass(t, 14 * 60 + 58);
+        EXPECT_EQ(p.runs.size(), 1u) << "again before a new idle period";
+        EXPECT_TRUE(t.IsArmed());
+        p.Pass(t, 3);
+        EXPECT_EQ(p.runs.size(), 2u) << "again after one";
+    }
+}
+
+TEST_F(ArmedTaskTest, AResumeStartsTheIdlePeriodAgain) {
+    Arm(stOnidle, cssleep);
+    port.Pass(task, 10 * 60);
+    port.tick += 8 * 3600 * 1000;  // asleep all night: the tick count runs on
+    task.Resumed();
+    port.Pass(task, 60);
+    EXPECT_TRUE(port.runs.empty()) << "woken for a backup, the machine stays up";
+    port.Pass(task, 14 * 60);
+    EXPECT_EQ(port.runs.size(), 1u);
+}
+
+// The reminder's message loop delivers ticks while it is open; they run nothing,
+// and the occurrence runs once whichever tick gets to it.
+TEST_F(ArmedTaskTest, OneOccurrenceRunsOnceWhileItsReminderIsOpen) {
+    for (TRunOutcome outcome : {TRunOutcome::EndRequested, TRunOutcome::Refused, TRunOutcome::Locked}) {
+        SCOPED_TRACE(int(outcome));
+        FakePort p;
+        TArmedTask t(p, nullptr);
+        TEditorValues editor = Editor(stDaily, csShutdown);
+        editor.Gentle = true;
+        ASSERT_EQ(t.Arm(editor), TArmVerdict::Armed);
+        p.result = {outcome, {}};
+        // Open for the five minutes up to the moment, ticking, then closed by its own count.
+        p.answer = [&](int64_t) {
+            p.Pass(t, 5 * 60);
+            return Answer(nrNoChoice);
+        };
+        p.clock = At(2026, 12, 13, 21, 55);
+        t.Tick();
+        EXPECT_EQ(p.reminders.size(), 1u);
+        EXPECT_EQ(p.runs.size(), 1u);
+        p.answer = nullptr;
+        p.Pass(t, 5);
+        EXPECT_EQ(p.runs.size(), 1u);
+    }
+}
+
+// A reminder left open while the computer slept closes long after its moment:
+// the moment is missed, never run late.
+TEST_F(ArmedTaskTest, AMomentLongGoneWhenTheReminderClosesIsNotRun) {
+    Arm(stSpacial, csShutdown);
+    port.answer = [&](int64_t) {
+        port.clock = At(2026, 12, 14, 7);
+        return Answer(nrNoChoice);
+    };
+    port.clock = At(2026, 12, 13, 12, 56);
+    task.Tick();
+    port.answer = nullptr;
+    task.Tick();
+    EXPECT_TRUE(port.runs.empty());
+    EXPECT_FALSE(task.IsArmed());
+}
+
+// A skipped occurrence stays skipped through a resume or a clock change.
+TEST_F(ArmedTaskTest, ASkipFromAnyDoorIsKept) {
+    Arm(stDaily, csLock);
+    task.Cancel(false);  // at noon: tonight's 22:00 is skipped
+    EXPECT_EQ(task.Task().at, At(2026, 12, 14, 22));
+    EXPECT_EQ(task.LastRun(), At(2026, 12, 13, 22)) << "kept for the settings";
+    port.clock = At(2026, 12, 13, 21);
+    task.Resumed();
+    EXPECT_EQ(task.Task().at, At(2026, 12, 14, 22));
+    port.Pass(task, 3600 + 5);
+    EXPECT_TRUE(port.runs.empty());
+    port.clock = At(2026, 12, 13, 21, 30);
+    task.ClockChanged();
+    EXPECT_EQ(task.Task().at, At(2026, 12, 14, 22));
 }

@@ -24,7 +24,7 @@ struct FakeHost : ITickHost, INoticeHost {
     bool remind = true;
     bool armed = true;
     std::vector<int64_t> notices;
-    int actions = 0, statusRedraws = 0;
+    int actions = 0, statusRedraws = 0, missed = 0;
     std::vector<bool> stops;
     std::function<void(int64_t)> onNotice;  // what the user does in the reminder
 
@@ -41,6 +41,7 @@ struct FakeHost : ITickHost, INoticeHost {
     }
     void DoShutAction() override { ++actions; }
     void ShowTaskInfo() override { ++statusRedraws; }
+    void MomentMissed() override { ++missed; }
     void StopTask(bool cancel) override {
         stops.push_back(cancel);
         armed = false;

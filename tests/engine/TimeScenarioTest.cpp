@@ -37,6 +37,7 @@ struct Scenario : ITickHost {
     bool StillArmed() override { return armed; }
     void ShowNotice(int64_t) override {}
     void ShowTaskInfo() override {}
+    void MomentMissed() override { armed = false; }
     void DoShutAction() override {
         runs.push_back(now);
         if (IsRepeatingKind(task.IsAt)) {

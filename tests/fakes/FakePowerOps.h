@@ -98,7 +98,6 @@ private:
 class TFakeActionHost final : public TFakeUi<IActionHost> {
 public:
     using TFakeUi::TFakeUi;
-    void BeforeOwnProcessEnds() override { Write("BeforeOwnProcessEnds"); }
 };
 
 class TFakeHibernationHost final : public TFakeUi<IHibernationHost> {

@@ -6,6 +6,7 @@
 
 #include "settings/IniFile.h"
 #include "settings/Language.h"
+#include "system/Format.h"
 #include "tests/fuzz/FuzzInput.h"
 
 namespace {
@@ -57,8 +58,9 @@ void Exercise(std::string bytes) {
         for (const auto& key : active->Keys(section)) {
             // A present key never reads as the default of the call, nor an empty text.
             if (pack.GetLangText(section, key, L"").empty() && !active->Read(section, key)->empty()) std::abort();
-            TLangKey k{section.c_str(), key.c_str(), L"%d %s"};
-            if (pack.FormatLangText(k, args, L"%d %s %d").size() > kMaxFormattedChars) std::abort();
+            if (auto text = FormatText(pack.GetLangText(section, key, L"%d %s"), args);
+                text && text->size() > kMaxFormattedChars)
+                std::abort();
         }
     }
 }

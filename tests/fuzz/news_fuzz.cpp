@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     filter.LangCodes = L"en-US|EN";
     filter.Now = 46000.5;
     std::wstring seen = filter.MsgIDs;
-    for (const auto& news : ParseNews(answer, filter)) {
+    for (const auto& news : FilterNews(ReadNewsAnswer(answer), filter)) {
         if (IsMsgIDSeen(filter.MsgIDs, news.id)) std::abort();
         seen = AppendSeenMsgID(seen, news.id);
         if (seen.size() > kMsgIDsLimit || !IsMsgIDSeen(seen, news.id)) std::abort();

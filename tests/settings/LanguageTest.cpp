@@ -231,33 +231,6 @@ TEST_F(LanguagePack, CharsetFromTheFileOnDisk) {
     }
 }
 
-TEST_F(LanguagePack, ATranslationThatDoesNotFormatFallsBackToTheBuiltInFormat) {
-    host.AddFile(kGerman, {{L"AutoShutDown", L"ShutdownHint_new", L"Noch %0:d Min. %1:d Sek. bis %2:s."},
-                           {L"AutoShutDown", L"Hintfromnow", L"%s in %1d Std. %2d Min."}});
-    host.AddFile(kChinese,
-                 {{L"AutoShutDown", L"ShutdownHint_new", L"%0:s %5:d %"}, {L"AutoShutDown", L"Hintfromnow", L"%d %s"}});
-    const std::vector<TFormatArg> reminder{int64_t{2}, int64_t{5}, std::wstring(L"X")};
-    const std::vector<TFormatArg> hint{std::wstring(L"X"), int64_t{1}, int64_t{29}};
-
-    Load(L"German");
-    EXPECT_EQ(pack.FormatLangText(lk::ShutdownHint_new, reminder, lk::kShutdownHintBuiltIn),
-              L"Noch 2 Min. 5 Sek. bis X.");
-    EXPECT_EQ(pack.FormatLangText(lk::Hintfromnow, hint, lk::Hintfromnow.Default), L"X in 1 Std. 29 Min.");
-
-    Load(L"Chinese (Simplified)");
-    EXPECT_EQ(pack.FormatLangText(lk::ShutdownHint_new, reminder, lk::kShutdownHintBuiltIn),
-              L"Your computer will X after 2 m 5 s.");
-    EXPECT_EQ(pack.FormatLangText(lk::Hintfromnow, hint, lk::Hintfromnow.Default),
-              L"Your PC will X after 1 hour(s) and 29 minute(s).");
-}
-
-TEST_F(LanguagePack, NoCountdownTextWithoutAnyFileCarryingIt) {
-    host.AddFile(kEnglish, {});
-    Load(L"English");
-    const std::vector<TFormatArg> reminder{int64_t{0}, int64_t{-1}, std::wstring(L"X")};
-    EXPECT_EQ(pack.FormatLangText(lk::ShutdownHint_new, reminder, lk::kShutdownHintBuiltIn), L"");
-}
-
 TEST_F(LanguagePack, HostileValuesAreOnlyText) {
     std::wstring huge(100000, L'x');
     std::wstring withNul = std::wstring(L"a") + L'\0' + L"b";

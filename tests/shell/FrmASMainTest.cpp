@@ -45,6 +45,7 @@ protected:
     TFakeConfigSeams settings;
     std::unique_ptr<TConfigStore> store;
     std::vector<bool> registrations;
+    std::vector<std::wstring> logonTaskMessages;  // what the logon task says when it is made
     std::vector<TNoticeRequest> notices;
     std::function<TNoticeAnswer(const TNoticeRequest&)> noticeAnswer;
     std::vector<std::wstring> passwordPrompts;
@@ -119,6 +120,7 @@ protected:
         deps.RegisterSystemTask = [this](TConfig& config, bool on) {
             registrations.push_back(on);
             config.AutoRun = on;
+            return on ? logonTaskMessages : std::vector<std::wstring>{};
         };
         deps.RunNotice = [this](const TNoticeRequest& r) {
             notices.push_back(r);
@@ -1210,7 +1212,7 @@ TEST_F(MainWindow, AnEnforcedTaskIsArmedAtStartAndNoCancelReachesIt) {
     EXPECT_EQ(notices.size(), 2u);
     EXPECT_EQ(shown, std::vector<std::wstring>(4, kManagedTaskText));
     EXPECT_EQ(Count("EndOwnProcess"), 0);
-    EXPECT_TRUE(registrations.empty()) << "the logon task stays";
+    EXPECT_EQ(std::count(registrations.begin(), registrations.end(), false), 0) << "the logon task stays";
 
     // Postponing stays the user's.
     form.reset();
@@ -1256,4 +1258,83 @@ TEST_F(MainWindow, OnlineServicesOffHideTheirMenuItemAndButtons) {
     policies.Values.clear();
     policies.Dword(policy::kDisableNews, 1);
     EXPECT_EQ(visible(*Create()), (std::vector<bool>{true, false, true}));
+}
+
+// ---- The console's door: the task service's commands, never the editor's controls ----
+
+namespace {
+TScriptAnswer Script(TFrmASMain& form, std::vector<std::wstring> args, const std::wstring& password = {}) {
+    unsigned waitMs = 0;
+    return form.RunScript({password, std::move(args)}, waitMs);
+}
+}  // namespace
+
+TEST_F(MainWindow, TheConsoleArmsEveryActionThroughTheServiceAndSaysIt) {
+    auto form = Create();
+    form->ckdaily->Click();
+    host.ProcessMessages();
+    TScriptAnswer armed = Script(*form, {L"poweroff", L"--in", L"1m", L"--no-remind"});
+    ASSERT_EQ(armed.Exit, seDone) << armed.Text;
+    EXPECT_NE(armed.Text.find(L"power off"), std::wstring::npos) << armed.Text;
+    EXPECT_EQ(form->TaskInfo().Action, csPoweroff);
+    TScriptAnswer status = Script(*form, {L"status", L"--json"});
+    EXPECT_NE(status.Text.find(L"\"action\":\"poweroff\""), std::wstring::npos) << status.Text;
+    EXPECT_TRUE(form->ckfromnow->Checked()) << "the editor shows what was armed";
+    // The last minute counts in seconds.
+    host.Advance(30 * 1000);
+    EXPECT_NE(Script(*form, {L"status"}).Text.find(L"in 30 second(s)"), std::wstring::npos)
+        << Script(*form, {L"status"}).Text;
+    host.Advance(30 * 1000);
+    EXPECT_EQ(Count("ExitWindowsEx 0xD "), 1) << "shut down, forced, power off";
+}
+
+TEST_F(MainWindow, ARefusedConsoleRequestLeavesTheWindowTheSettingsAndTheTaskAsTheyWere) {
+    auto form = Create();
+    form->ckdaily->Click();
+    host.ProcessMessages();
+    ASSERT_TRUE(form->SaveConfig());
+    const std::string before = *ConfigText();
+    TScriptAnswer refused = Script(*form, {L"shutdown", L"--ends", L"notrunning.exe"});
+    EXPECT_EQ(refused.Exit, seRefused);
+    EXPECT_NE(refused.Text.find(L"notrunning.exe"), std::wstring::npos) << refused.Text;
+    host.ProcessMessages();
+    EXPECT_TRUE(form->ckdaily->Checked());
+    EXPECT_FALSE(form->ckprogram->Checked());
+    EXPECT_EQ(form->TaskInfo().IsAt, stDaily);
+    ASSERT_TRUE(form->SaveConfig());
+    EXPECT_EQ(*ConfigText(), before);
+    EXPECT_TRUE(host.DialogCaptions.empty());
+}
+
+TEST_F(MainWindow, ACancelOfThisTimeIsKeptOrSaysTheTaskIsGone) {
+    auto form = Create();
+    ASSERT_EQ(Script(*form, {L"lock", L"--daily", L"22:00"}).Exit, seDone);
+    TScriptAnswer skipped = Script(*form, {L"cancel", L"--this-time"});
+    EXPECT_EQ(skipped.Exit, seDone);
+    EXPECT_TRUE(form->IsArmed());
+    EXPECT_NEAR(form->TaskInfo().at, EncodeDate(2026, 12, 14) + EncodeTime(22, 0, 0), 1e-6);
+    EXPECT_TRUE(Contains(*ConfigText(), "LastRun=")) << "the skip is kept for the next start";
+
+    ASSERT_EQ(Script(*form, {L"cancel"}).Exit, seDone);
+    ASSERT_EQ(Script(*form, {L"shutdown", L"--in", L"2h"}).Exit, seDone);
+    TScriptAnswer once = Script(*form, {L"cancel", L"--this-time"});
+    EXPECT_EQ(once.Exit, seDone);
+    EXPECT_FALSE(form->IsArmed());
+    EXPECT_EQ(once.Text.find(L"goes on"), std::wstring::npos) << once.Text;
+}
+
+// A warning of the logon task comes back in the answer; no box waits for a click,
+// and the window shows it once it is opened.
+TEST_F(MainWindow, AConsoleRequestOpensNoBoxAndTheWindowShowsItsWarningLater) {
+    logonTaskMessages = {L"Dormero runs from a folder that users can change."};
+    auto form = Create(true);
+    TScriptAnswer armed = Script(*form, {L"shutdown", L"--daily", L"23:00"});
+    EXPECT_EQ(armed.Exit, seDone);
+    EXPECT_NE(armed.Text.find(L"users can change"), std::wstring::npos) << armed.Text;
+    EXPECT_TRUE(host.DialogCaptions.empty());
+    std::wstring shown;
+    AnswerBox(shown);
+    form->ShowMainWindow();
+    host.Advance(1000);
+    EXPECT_EQ(shown, L"Dormero runs from a folder that users can change.");
 }

@@ -37,13 +37,6 @@ TEST(Feedback, EmailRule) {
     EXPECT_TRUE(IsValidEmail(std::wstring(200000, L'x') + L"@" + std::wstring(200000, L'y') + L"."));
 }
 
-TEST(Feedback, RegexMatchIgnoresCaseAndRefusesMalformedPatterns) {
-    EXPECT_TRUE(RegexMatch(L"ABC", L"xxabcxx"));
-    EXPECT_TRUE(RegexMatch(L".*@.*(\\.+)", L"a@b.c"));
-    EXPECT_FALSE(RegexMatch(L".*@.*(\\.+)", L"a@bc"));
-    EXPECT_FALSE(RegexMatch(L"(unclosed", L"(unclosed"));
-}
-
 TEST(Feedback, RateTable) {
     struct Case {
         TQorRate rate;

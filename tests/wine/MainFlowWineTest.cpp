@@ -658,6 +658,69 @@ TEST_F(CommandLine, CancellingAProtectedTaskTakesThePasswordFromStandardInput) {
     EXPECT_EQ(ReadFileBytes(journal).find("LockWorkStation"), std::string::npos);
 }
 
+// The Windows version Wine reports to one program file, as its application defaults say.
+class TAppVersion {
+public:
+    TAppVersion(const std::wstring& exeName, const wchar_t* version)
+        : FKey(L"Software\\Wine\\AppDefaults\\" + exeName) {
+        RegSetKeyValueW(HKEY_CURRENT_USER, FKey.c_str(), L"Version", REG_SZ, version,
+                        static_cast<DWORD>((wcslen(version) + 1) * sizeof(wchar_t)));
+    }
+    ~TAppVersion() { RegDeleteKeyW(HKEY_CURRENT_USER, FKey.c_str()); }
+
+private:
+    std::wstring FKey;
+};
+
+// The console reaches the task itself, never the window's controls: a refused
+// request leaves everything as it was, power off is power off, and a copy in a
+// folder users can change (Windows 10: no logon task for it) hears the warning in
+// its answer instead of a box that waits for a click.
+TEST_F(CommandLine, EveryRequestReachesTheTaskAndNoneWaitsOnABox) {
+    WriteConfig("ShowFuture=0\r\nTimeCase=3\r\nFiveRember=0\r\n");
+    TAppVersion win10(L"Dormero.exe", L"win10");
+    {
+        TStartedProcess app;
+        ASSERT_TRUE(app.Start(program, L"-a"));
+        HWND main = WaitForMainWindow(30000);
+        ASSERT_NE(main, nullptr);
+        TConsoleRun refused = Run(L"shutdown --ends notrunning.exe");
+        EXPECT_EQ(refused.Exit, 2u) << refused.Out;
+        EXPECT_NE(refused.Err.find("notrunning.exe"), std::string::npos) << refused.Err;
+        EXPECT_EQ(Status()["armed"], false);
+        // Closed while nothing is armed, the program saves what its editor holds: still the daily kind.
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_EQ(app.WaitExit(20000), 0u);
+        const std::wstring saved = Utf16FileText(config);
+        EXPECT_NE(saved.find(L"TimeCase=3"), std::wstring::npos) << WideToUtf8(saved);
+        EXPECT_EQ(saved.find(L"notrunning"), std::wstring::npos);
+    }
+
+    TStartedProcess app;
+    HWND main = StartScaled(app);
+    ASSERT_NE(main, nullptr);
+    const DWORD started = GetTickCount();
+    TConsoleRun daily = Run(L"poweroff --daily 23:00");
+    EXPECT_EQ(daily.Exit, 0u) << daily.Err;
+    EXPECT_LT(GetTickCount() - started, 30000u) << "no request waits for a click";
+    EXPECT_NE(daily.Out.find("power off"), std::string::npos) << daily.Out;
+    EXPECT_NE(daily.Out.find("administrator rights"), std::string::npos) << "the warning travels back: " << daily.Out;
+    EXPECT_EQ(FindWindowWithButton(app.Pid(), main, L"OK"), nullptr) << "no box opened";
+    nlohmann::json status = Status();
+    EXPECT_EQ(status["action"], "poweroff");
+    EXPECT_EQ(status["kind"], "daily");
+
+    TConsoleRun cancelled = Run(L"cancel");
+    EXPECT_EQ(cancelled.Exit, 0u) << cancelled.Err;
+    TConsoleRun countdown = Run(L"poweroff --in 1m --no-remind");
+    EXPECT_EQ(countdown.Exit, 0u) << countdown.Err;
+    std::string lines;
+    WaitFor(30000, [&] { return (lines = ReadFileBytes(journal)).find("ExitWindowsEx ") != std::string::npos; });
+    EXPECT_TRUE(
+lines.find("ExitWindowsEx 0xD ") != std::string::npos)
+        << "shut down, forced, power off: " << lines;
+}
+
 // ---- The theme as Windows has it ----------------------------------------------------
 
 void SetAppsUseLightTheme(std::optional<DWORD> value) {

@@ -295,8 +295,10 @@ TEST_F(OnlineFlow, SwitchedOffServicesAskNothing) {
     // The services would start a few seconds after the first paint.
     Sleep(8000);
     const std::string requests = server.TakeRequests();
-    for (const char* service : {"getinfo.php", "checknews", "fetch-unread-message"})
+    for (const char* service : {"getinfo.php", "checknews"})
         EXPECT_EQ(requests.find(service), std::string::npos) << service << " in " << requests;
+    // Each switch stops its own service only: the support center still asks for its messages.
+    EXPECT_NE(requests.find("fetch-unread-message"), std::string::npos) << requests;
     EXPECT_EQ(WaitForDialog(app.Pid(), L"Confirm", 500), nullptr);
 }
 
