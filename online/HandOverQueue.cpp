@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "system/Caught.h"
+
 struct THandOverQueue::TEntry {
     enum class TState { hsQueued, hsRunning, hsDone };
     const std::function<void()>* Call;
@@ -31,6 +33,7 @@ bool THandOverQueue::Wake(uintptr_t wParam, intptr_t lParam) {
             (*entry->Call)();
         } catch (...) {
             // A handler's failure stays on the UI thread; the worker goes on.
+            ReportCaught("call handed to the window thread");
         }
         {
             std::lock_guard lock(FMutex);

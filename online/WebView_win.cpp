@@ -13,6 +13,7 @@
 #include <atomic>
 
 #include "online/WebView.h"
+#include "system/Caught.h"
 #include "system/ComPtr_win.h"
 
 namespace {
@@ -212,6 +213,7 @@ public:
             }
         } catch (...) {
             // Nothing may leave a COM call; the event is then treated as unhandled.
+            ReportCaught("embedded browser event");
         }
         return S_OK;
     }

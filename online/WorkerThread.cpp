@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "online/OnlineSeams.h"
+#include "system/Caught.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ public:
                     body();
                 } catch (...) {
                     // Nothing may leave a thread; a worker's failure is an empty answer.
+                    ReportCaught("worker thread");
                 }
             }).detach();
             return true;

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "online/HttpText.h"
+#include "system/Caught.h"
 #include "online/OnlineSeams.h"
 
 namespace {
@@ -17,6 +18,7 @@ DWORD WINAPI WorkerMain(void* parameter) {
         start->Body();
     } catch (...) {
         // Nothing may leave a thread; a worker's failure is an empty answer.
+        ReportCaught("worker thread");
     }
     return 0;
 }

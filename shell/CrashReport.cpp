@@ -10,6 +10,8 @@ std::string FormatCrashEntry(const TCrashFacts& facts) {
     text += L"Stack:\r\n";
     if (facts.Stack.empty()) text += L"  (none)\r\n";
     for (const auto& frame : facts.Stack) text += L"  " + frame + L"\r\n";
+    if (!facts.Caught.empty()) text += L"Caught before:\r\n";
+    for (const auto& line : facts.Caught) text += L"  " + line + L"\r\n";
     text += L"\r\n";
     return WideToUtf8(text);
 }

@@ -17,6 +17,7 @@ struct TCrashFacts {
     std::wstring Time;                // local time, "yyyy-mm-dd hh:mm:ss"
     std::wstring What;                // the error: its kind, code and address, or the exception's text
     std::vector<std::wstring> Stack;  // one line per frame, innermost first
+    std::vector<std::wstring> Caught; // what the program's boundaries caught before, oldest first
 };
 
 // One entry of the report, UTF-8 text with CRLF line ends.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/CrashReport.h"
+#include "system/Caught.h"
 #include "system/LateBound_win.h"
 #include "system/OsFacts.h"
 #include "system/TextUtil.h"
@@ -189,6 +190,7 @@ void TellTheUser(const std::wstring& reportPath) {
     facts.Time = LocalTimeText();
     facts.What = what;
     for (DWORD64 frame : WalkStack(context)) facts.Stack.push_back(FrameText(dbg, process, frame));
+    for (const std::string& line : RecentCaught()) facts.Caught.push_back(Utf8ToWide(line));
 
     const std::wstring folder = Place().Folder;
     const std::wstring report = folder + kCrashReportFile;
@@ -239,6 +241,10 @@ void InstallCrashReporter() {
     if (Place().Folder.empty()) Place().Folder = IncludeTrailingBackslash(ExtractFolderPart(ModuleFileName()));
     SetUnhandledExceptionFilter(&OnUnhandledException);
     std::set_terminate(&OnTerminate);
+    // What a boundary catches goes to the debugger output, and into the next report.
+    SetCaughtSink([](const std::string& line) noexcept {
+        OutputDebugStringA(("Dormero: caught at " + line + "\n").c_str());
+    });
 }
 
 void SetCrashReportPlace(const std::wstring& dataFolder, const std::wstring& version) {

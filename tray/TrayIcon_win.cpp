@@ -9,6 +9,7 @@
 
 #include "QorUI/win32/Window_win.h"
 #include "resources/resource.h"
+#include "system/Caught.h"
 #include "system/OsFacts.h"
 #include "system/TextUtil.h"
 #include "system/WinHandles.h"
@@ -77,7 +78,7 @@ protected:
             return static_cast<LRESULT>(FTarget->TrayWndProc(msg, wParam, lParam));
         } catch (...) {
             // An event handler failed; the window procedure goes on.
-            OutputDebugStringW(L"Dormero: a tray icon event handler failed\n");
+            ReportCaught("notification-area icon");
             return 0;
         }
     }
