@@ -55,7 +55,7 @@ bool StartWorker(const std::shared_ptr<IWorkerStarter>& starter, std::function<v
 
 #include <atomic>
 
-#include "online/HandOverQueue.h"
+#include "system/HandOverQueue.h"
 
 // Threads of the system, with the idle priority where asked.
 std::shared_ptr<IWorkerStarter> SystemWorkers();

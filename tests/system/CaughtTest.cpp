@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "online/HandOverQueue.h"
+#include "system/HandOverQueue.h"
 #include "system/Caught.h"
 
 namespace {

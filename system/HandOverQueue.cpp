@@ -1,4 +1,4 @@
-#include "online/HandOverQueue.h"
+#include "system/HandOverQueue.h"
 
 #include <algorithm>
 #include <chrono>

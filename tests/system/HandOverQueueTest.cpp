@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "online/HandOverQueue.h"
+#include "system/HandOverQueue.h"
 
 namespace {
 
