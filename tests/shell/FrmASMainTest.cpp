@@ -143,7 +143,8 @@ protected:
         auto form = std::make_unique<TFrmASMain>(std::move(deps));
         current = form.get();
         form->FormCreate();
-        form->Show();
+        // As the program does: a start into the notification area ("-a") never shows the window.
+        if (!form->NeedHide) form->ShowMainWindow();
         host.ProcessMessages();
         return form;
     }
@@ -253,6 +254,7 @@ TEST_F(MainWindow, DailyTaskRegistersTheLogonTaskAndIsReArmedAtTheNextStart) {
         EXPECT_EQ(registrations, std::vector<bool>{true});
         EXPECT_NEAR(form->TaskInfo().at, EncodeDate(2026, 12, 13) + EncodeTime(22, 0, 0), 1e-6);
         form->FormDestroy();
+        EXPECT_EQ(os.companionNotified, 1) << "a window of the companion class hears that the program ends";
     }
     registrations.clear();
     int writes = settings.Files.Writes;

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/Entry.h"
+#include "system/OsFacts.h"
 #include "system/TextUtil.h"
 #include "tests/wine/WineTestSupport.h"
 
@@ -365,9 +366,9 @@ TEST_F(MainFlow, GentleCloseThatNoSessionEndFollowsIsReportedAndEndsTheTask) {
     ASSERT_TRUE(WaitFor(15000, [&] { return ReadFileBytes(journal).find("ExitWindowsEx") != std::string::npos; }));
     std::string lines = ReadFileBytes(journal);
     EXPECT_EQ(lines.find("ExitWindowsEx 0x5"), std::string::npos) << "not forced: " << lines;
-    EXPECT_TRUE(lines.find("ExitWindowsEx 0x11 ") != std::string::npos ||
-                lines.find("ExitWindowsEx 0x400011 ") != std::string::npos)
-        << "shut down forcing only hung programs: " << lines;
+    // Windows 8 and later shut down hybrid; the prefix says which the program runs on.
+    const char* expected = IsWin8OrLater() ? "ExitWindowsEx 0x400011 " : "ExitWindowsEx 0x11 ";
+    EXPECT_NE(lines.find(expected), std::string::npos) << "shut down forcing only hung programs: " << lines;
     EXPECT_EQ(lines.find("EndOwnProcess"), std::string::npos) << lines;
 
     DWORD_PTR answer = 0;
@@ -487,7 +488,7 @@ TEST_F(MainFlow, ArmedProgramWaitsInTheTrayAndItsMenuBringsTheWindowBack) {
             if (std::find(before.begin(), before.end(), w) == before.end()) return w;
         return nullptr;
     });
-    if (!icon) GTEST_SKIP() << "the icon is not drawn in a stand-alone tray here";
+    ASSERT_NE(icon, nullptr) << "the icon is drawn in the stand-alone tray of the virtual screen";
     RECT r{};
     GetWindowRect(icon, &r);
     ClickAt(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
