@@ -4,8 +4,7 @@
 
 #include <vector>
 
-#include "engine/ScheduleEditor.h"
-#include "engine/TaskTick.h"
+#include "app/TaskService.h"
 
 namespace {
 
@@ -15,71 +14,71 @@ TDateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
     return EncodeDate(y, mo, d) + EncodeTime(h, mi, s);
 }
 
-// The main window as far as time is concerned: it runs the tick, keeps the
-// program alive after each run (a lock), re-arms like the executor does, and
-// recomputes from the editor when the clock changes.
-struct Scenario : ITickHost {
-    TShutDownTask task;
-    TEditorValues editor;
+// The task service with a fake program around it: a wall clock that ticks once a
+// second, the tick count, the time awake, and an action that keeps the program
+// running (a lock), whose moments are recorded.
+struct Scenario : ITaskServicePort {
     TDateTime now = 0;
     uint32_t tick = 0, lastInput = 0;
     uint64_t awake = 1000000;  // sleep and clock changes leave it alone
     std::vector<TDateTime> runs;  // wall-clock moments of each action
-    TDateTime lastRunAt = 0;
-    bool armed = true;
+    TEditorValues editor;
+    TConfig config;
+    TTaskService service{*this, config, nullptr};
 
     TDateTime Now() override { return now; }
     uint32_t TickCount() override { return tick; }
     uint64_t AwakeMs() override { return awake; }
     uint32_t LastInputTick() override { return lastInput; }
-    int ReminderLeadMinutes() override { return 5; }
-    bool ReminderChecked() override { return false; }
-    bool StillArmed() override { return armed; }
-    void ShowNotice(int64_t) override {}
-    void ShowTaskInfo() override {}
-    void MomentMissed() override { armed = false; }
-    void DoShutAction() override {
+    TNoticeAnswer ShowReminder(const TNoticeRequest&) override { return {}; }
+    TRunResult RunAction(TShutAction, bool) override {
         runs.push_back(now);
-        if (IsRepeatingKind(task.IsAt)) {
-            lastRunAt = task.at;
-            RearmForNextOccurrence(task, now);
-        } else if (task.IsAt != stOnidle) {
-            armed = false;
-        }
+        return {TRunOutcome::Locked, {}};
     }
+    void ReportRefusal(const std::wstring&) override {}
+    void Tell(const std::wstring&) override {}
+    void EndOwnProcess() override {}
+    void KeepAwake(bool) override {}
+    bool Save(const TShutDownTask&, const TEditorValues&) override { return true; }
+    std::vector<std::wstring> RegisterLogonTask(bool) override { return {}; }
+    std::vector<std::wstring> ShortDayNames() override { return {L"Su", L"Mo", L"Tu", L"We", L"Th", L"Fr", L"Sa"}; }
+    TLocaleFormatters Formatters() override {
+        return {[](TDateTime) { return std::wstring(L"t"); }, [](TDateTime) { return std::wstring(L"d"); }};
+    }
+    IProcessSource* Processes() override { return nullptr; }
+    TQuietUse ReadQuiet() override { return {}; }
+    void ArmedChanged(bool) override {}
+    void TaskChanged() override {}
+
+    const TShutDownTask& task() const { return service.Task(); }
+    bool armed() const { return service.IsArmed(); }
 
     void Arm(TShutTime kind, TTime time, TDateTime start) {
         now = start;
-        task.IsAt = kind;
+        editor.Kind = kind;
+        editor.Action = csLock;
+        editor.CheckedAction = csLock;
         editor.DailyTime = time;
-        editor.DayBits = task.IsAt == stWeekly ? 0xFE : static_cast<int32_t>(0xFFFFFFFE);
-        std::wstring error;
-        ASSERT_TRUE(CheckTaskValues(task, editor, now, English(), error));
+        if (editor.DayBits == 0) editor.DayBits = kind == stWeekly ? 0xFE : static_cast<int32_t>(0xFFFFFFFE);
+        ASSERT_TRUE(service.Arm(editor, TDoor::Window).Ok());
     }
-    // A countdown armed at noon, as the window arms it.
-    void ArmCountdown(int64_t seconds) {
+    // A countdown armed at noon.
+    void ArmCountdown(int minutes) {
         now = At(2026, 12, 13, 12);
-        task.IsAt = stFromnow;
-        task.AfterTime = seconds;
-        task.CountdownMark = awake;
+        editor.Kind = stFromnow;
+        editor.FromHours = std::to_wstring(minutes / 60);
+        editor.FromMinutes = std::to_wstring(minutes % 60);
+        ASSERT_TRUE(service.Arm(editor, TDoor::Window).Ok());
     }
-    // What the window does on a clock change or a resume.
-    void ClockChanged() {
-        std::wstring error;
-        if (task.IsAt == stFromnow) return;  // the countdown counts on
-        armed = CheckTaskValues(task, editor, now, English(), error) && armed;
-        SkipOccurrencesAlreadyRun(task, lastRunAt);
-    }
+    void ClockChanged() { service.ClockChanged(); }
+    void Resumed() { service.Resumed(); }
     void RunFor(int seconds) {
-        for (int i = 0; i < seconds && armed; ++i) {
+        for (int i = 0; i < seconds && armed(); ++i) {
             now += kSecond;
             tick += 1000;
             awake += 1000;
-            TaskTick(task, *this);
+            service.Tick();
         }
-    }
-    static TLangLookup English() {
-        return [](const std::wstring&, const std::wstring&, const std::wstring& d) { return d; };
     }
 };
 
@@ -92,7 +91,7 @@ TEST(TimeScenario, SpringGapSkipsAMomentThatDoesNotExist) {
     s.ClockChanged();
     s.RunFor(3600);
     EXPECT_TRUE(s.runs.empty()) << "02:30 never came that night";
-    EXPECT_NEAR(s.task.at, At(2027, 3, 29, 2, 30), 1e-9);
+    EXPECT_NEAR(s.task().at, At(2027, 3, 29, 2, 30), 1e-9);
 }
 
 TEST(TimeScenario, SpringGapLeavesLaterMomentsAlone) {
@@ -116,7 +115,7 @@ TEST(TimeScenario, AutumnRepeatRunsOnce) {
     s.ClockChanged();
     s.RunFor(3600);
     EXPECT_EQ(s.runs.size(), 1u) << "the repeated hour must not run the task again";
-    EXPECT_NEAR(s.task.at, At(2027, 11, 1, 2, 30), 1e-9);
+    EXPECT_NEAR(s.task().at, At(2027, 11, 1, 2, 30), 1e-9);
 }
 
 TEST(TimeScenario, ClockSetForwardPastAMoment) {
@@ -125,7 +124,7 @@ TEST(TimeScenario, ClockSetForwardPastAMoment) {
     daily.now = At(2026, 12, 13, 23, 0);  // no clock-change message: the tick notices
     daily.RunFor(5);
     EXPECT_TRUE(daily.runs.empty());
-    EXPECT_NEAR(daily.task.at, At(2026, 12, 14, 22), 1e-9);
+    EXPECT_NEAR(daily.task().at, At(2026, 12, 14, 22), 1e-9);
 
     Scenario once;
     once.editor.SpecialDate = EncodeDate(2026, 12, 13);
@@ -133,10 +132,18 @@ TEST(TimeScenario, ClockSetForwardPastAMoment) {
     once.Arm(stSpacial, 0, At(2026, 12, 13, 21, 0));
     once.now = At(2026, 12, 13, 23, 0);
     once.ClockChanged();
-    EXPECT_FALSE(once.armed) << "a one-time moment in the past is refused, never run late";
-    once.armed = true;
+    EXPECT_FALSE(once.armed()) << "a one-time moment in the past is refused, never run late";
     once.RunFor(60);
     EXPECT_TRUE(once.runs.empty());
+
+    // The same without a word from the system: the tick notices and disarms.
+    Scenario silent;
+    silent.editor = once.editor;
+    silent.Arm(stSpacial, 0, At(2026, 12, 13, 21, 0));
+    silent.now = At(2026, 12, 14, 7, 30);
+    silent.RunFor(5);
+    EXPECT_FALSE(silent.armed());
+    EXPECT_TRUE(silent.runs.empty());
 }
 
 TEST(TimeScenario, ClockSetBackBeforeAMomentThatRan) {
@@ -148,7 +155,7 @@ TEST(TimeScenario, ClockSetBackBeforeAMomentThatRan) {
     s.ClockChanged();
     s.RunFor(30 * 60);
     EXPECT_EQ(s.runs.size(), 1u);
-    EXPECT_NEAR(s.task.at, At(2026, 12, 14, 22), 1e-9);
+    EXPECT_NEAR(s.task().at, At(2026, 12, 14, 22), 1e-9);
 }
 
 TEST(TimeScenario, ResumeAfterAMissedMoment) {
@@ -156,16 +163,16 @@ TEST(TimeScenario, ResumeAfterAMissedMoment) {
         Scenario s;
         s.Arm(kind, EncodeTime(22, 0, 0), At(2026, 12, 13, 21, 0));
         s.now = At(2026, 12, 14, 7, 0);  // slept through the night
-        s.ClockChanged();
+        s.Resumed();
         s.RunFor(10);
         EXPECT_TRUE(s.runs.empty()) << int(kind);
-        EXPECT_NEAR(s.task.at, At(2026, 12, 14, 22), 1e-9) << int(kind);
+        EXPECT_NEAR(s.task().at, At(2026, 12, 14, 22), 1e-9) << int(kind);
     }
 }
 
 TEST(TimeScenario, CountdownFollowsTheTimeAwakeNotTheClock) {
     Scenario s;
-    s.ArmCountdown(600);
+    s.ArmCountdown(10);
     s.RunFor(300);
     s.now += 3600 * kSecond;  // clock set forward an hour, or an hour asleep
     s.ClockChanged();
@@ -177,13 +184,13 @@ TEST(TimeScenario, CountdownFollowsTheTimeAwakeNotTheClock) {
 
 TEST(TimeScenario, CountdownLosesNothingToATickThatComesLate) {
     Scenario s;
-    s.ArmCountdown(60);
+    s.ArmCountdown(1);
     s.RunFor(10);
     // The window was busy for five seconds: one tick for all of them.
     s.awake += 4000;
     s.now += 4 * kSecond;
     s.RunFor(1);
-    EXPECT_EQ(s.task.AfterTime, 45);
+    EXPECT_EQ(s.task().AfterTime, 45);
     s.RunFor(44);
     EXPECT_TRUE(s.runs.empty());
     s.RunFor(1);
@@ -193,10 +200,11 @@ TEST(TimeScenario, CountdownLosesNothingToATickThatComesLate) {
 
 TEST(TimeScenario, IdleAcrossTheTickCounterWrap) {
     Scenario s;
-    s.task.IsAt = stOnidle;
-    s.task.AfterTime = 120;
     s.tick = 0xFFFFFFFFu - 60000;  // 49.7 days up
     s.lastInput = s.tick;
+    s.editor.IdleHours = L"0";
+    s.editor.IdleMinutes = L"2";
+    s.Arm(stOnidle, 0, At(2026, 12, 13, 12));
     s.RunFor(119);
     EXPECT_TRUE(s.runs.empty());
     s.RunFor(1);
@@ -205,14 +213,12 @@ TEST(TimeScenario, IdleAcrossTheTickCounterWrap) {
 
 TEST(TimeScenario, MonthlyThirtyFirstAcrossShortMonths) {
     Scenario s;
-    s.Arm(stMonthly, EncodeTime(8, 0, 0), At(2027, 1, 31, 9));
     s.editor.DayBits = static_cast<int32_t>(1u << 31);
-    std::wstring error;
-    ASSERT_TRUE(CheckTaskValues(s.task, s.editor, s.now, Scenario::English(), error));
+    s.Arm(stMonthly, EncodeTime(8, 0, 0), At(2027, 1, 31, 9));
     std::vector<TDateTime> moments;
     for (int i = 0; i < 4; ++i) {
-        moments.push_back(s.task.at);
-        s.now = s.task.at;
+        moments.push_back(s.task().at);
+        s.now = s.task().at - kSecond;
         s.RunFor(1);
     }
     const std::vector<TDateTime> expected{At(2027, 3, 31, 8), At(2027, 5, 31, 8), At(2027, 7, 31, 8),
