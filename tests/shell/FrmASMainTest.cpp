@@ -1340,3 +1340,20 @@ TEST_F(MainWindow, AConsoleRequestOpensNoBoxAndTheWindowShowsItsWarningLater) {
     host.Advance(1000);
     EXPECT_EQ(shown, L"Dormero runs from a folder that users can change.");
 }
+
+// The administrator's task is armed at start without a box: what the logon task
+// said waits until the window's clock runs (the console's pipe exists by then).
+TEST_F(MainWindow, TheEnforcedTaskOpensNoBoxWhileTheProgramStarts) {
+    policies.Dword(policy::kTaskAction, csReboot);
+    policies.Dword(policy::kTaskKind, stDaily);
+    policies.Text(policy::kTaskTime, L"22:00");
+    logonTaskMessages = {L"Dormero runs from a folder that users can change."};
+    auto form = Create(true);
+    EXPECT_TRUE(form->IsArmed());
+    EXPECT_EQ(registrations, std::vector<bool>{true}) << "the enforced task comes back through the logon task";
+    EXPECT_TRUE(host.DialogCaptions.empty()) << "nothing waits on a box while the program starts";
+    std::wstring shown;
+    AnswerBox(shown);
+    host.Advance(1000);
+    EXPECT_EQ(shown, L"Dormero runs from a folder that users can change.");
+}
