@@ -117,7 +117,7 @@ TEST(News, TheFilter) {
              L"]}",
          {1}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Ids(ParseNews(c.answer, f)), c.ids) << c.answer;
+    for (const auto& c : cases) EXPECT_EQ(Ids(FilterNews(ReadNewsAnswer(c.answer), f)), c.ids) << c.answer;
 }
 
 TEST(News, ProFlagAndFields) {
@@ -126,8 +126,8 @@ TEST(News, ProFlagAndFields) {
         {L"{\"id\":5,\"expired\":\"2024-06-01\",\"type\":0,\"title\":\"Free\",\"url\":\"https://n.test/5\"}",
          L"{\"id\":6,\"expired\":\"2024-06-02\",\"type\":2,\"title\":\"\u0395\u03bb\u4e2d\",\"url\":\"https://n.test/6\","
          L"\"FormWidth\":640,\"FormHeight\":400,\"color\":255,\"lang\":\"EN\"}"});
-    EXPECT_EQ(Ids(ParseNews(answer, {L"", false, L"EN", 0})), (std::vector<int32_t>{5, 6}));
-    TNewsResult pro = ParseNews(answer, {L"", true, L"EN", 0});
+    EXPECT_EQ(Ids(FilterNews(ReadNewsAnswer(answer), {L"", false, L"EN", 0})), (std::vector<int32_t>{5, 6}));
+    TNewsResult pro = FilterNews(ReadNewsAnswer(answer), {L"", true, L"EN", 0});
     ASSERT_EQ(Ids(pro), std::vector<int32_t>{6});
     const TNewsInfo& n = pro[0];
     EXPECT_EQ(n.mtype, 2);
@@ -140,7 +140,7 @@ TEST(News, ProFlagAndFields) {
     EXPECT_EQ(n.expired, EncodeDate(2024, 6, 2));
     // Missing keys read as 0 and empty text.
     TNewsResult bare =
-        ParseNews(L"{\"servertime\":\"2024-05-01\",\"news\":[{\"expired\":\"2024-05-01\",\"url\":\"https://n.test/\"}]}", {});
+        FilterNews(ReadNewsAnswer(L"{\"servertime\":\"2024-05-01\",\"news\":[{\"expired\":\"2024-05-01\",\"url\":\"https://n.test/\"}]}"), {});
     ASSERT_EQ(bare.size(), 1u);
     EXPECT_EQ(bare[0].id, 0);
     EXPECT_EQ(bare[0].title, L"");

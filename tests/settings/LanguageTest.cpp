@@ -242,8 +242,8 @@ TEST_F(LanguagePack, HostileValuesAreOnlyText) {
     EXPECT_EQ(pack.GetLangText(lk::pmExit), huge);
     EXPECT_EQ(pack.GetLangText(lk::pmShow), withNul);
     const std::vector<TFormatArg> args{std::wstring(L"X"), int64_t{1}, int64_t{2}};
-    EXPECT_EQ(pack.FormatLangText(lk::Hintfromnow, args, lk::Hintfromnow.Default),
-              FormatText(lk::Hintfromnow.Default, args));
+    // A hostile format reads as text and formats nothing: callers fall back to their English format.
+    EXPECT_FALSE(FormatText(pack.GetLangText(lk::Hintfromnow), args).has_value());
 }
 
 TEST(CopyFontFace, CopiesFaceCharsetAndSizeOnly) {
