@@ -374,8 +374,10 @@ TEST(WineHelpers, LogonTaskThroughTheEntry) {
     bool item1 = SystemTaskScheduler1().ActivateWorkItem(names.WorkItem) != nullptr;
     if (win10) {
         EXPECT_FALSE(item1);
-        // Wine: the task list is not implemented, or the folder belongs to the user: one box is shown.
-        EXPECT_TRUE(task2 || messages.Shown.size() == 1u);
+        // The test runner's folder is the user's own: a logon task that starts it with
+        // administrator rights is refused, and the user is told once.
+        EXPECT_FALSE(task2);
+        EXPECT_EQ(messages.Shown.size(), 1u);
     } else {
         EXPECT_TRUE(item1);
         EXPECT_FALSE(task2);
