@@ -109,9 +109,9 @@ std::vector<TTextRun> ComposeStatusLine(const TStatusLineInput& in, const TLangL
     // Armed, the task's own action (power off has no control of its own).
     std::vector<std::wstring> values{ActionWord(in.Started ? in.Task.Action : in.Editor.CheckedAction, lang)};
     // The last minute of a countdown counts in seconds, not "0 hour(s) and 0 minute(s)".
-    if (in.Started && in.Editor.Kind == stFromnow && in.Task.AfterTime < 60) {
+    if (in.Started && in.Editor.Kind == stFromnow && in.Task.AfterTime > 0 && in.Task.AfterTime < 60) {
         t = kCountdownSeconds;
-        values.push_back(std::to_wstring(std::max<int64_t>(0, in.Task.AfterTime)));
+        values.push_back(std::to_wstring(in.Task.AfterTime));
     }
     std::wstring templ = lang(L"AutoShutDown", t.Key, t.Default);
     switch (in.Editor.Kind) {
@@ -184,7 +184,7 @@ std::wstring TrayHint(const std::wstring& statusText, const std::wstring& action
     }
     if (seconds >= 0 && seconds < 60) {
         const std::vector<TFormatArg> args{actionCaption, seconds};
-        const wchar_t* english = L"Your PC will %s in %d second(s).";
+        const wchar_t* english = L"Your PC will %s in %1:d second(s).";
         if (auto text = FormatText(lang(L"AutoShutDown", L"Hintseconds", english), args)) return *text;
         return FormatText(english, args).value_or(statusText);
     }

@@ -169,7 +169,7 @@ TEST(StatusLine, ActionWords) {
     lang.texts[L"shutdown"] = L"herunterfahren";
     EXPECT_EQ(ActionWord(csShutdown, lang.Lookup()), L"herunterfahren");
     EXPECT_EQ(ActionWord(cssleep, lang.Lookup()), L"Sleep");
-    EXPECT_EQ(ActionWord(csPoweroff, lang.Lookup()), L"");
+    EXPECT_EQ(ActionWord(csPoweroff, lang.Lookup()), L"power off") << "power off has its word too";
     EXPECT_EQ(ActionWord(-1, lang.Lookup()), L"");
 }
 

@@ -683,6 +683,7 @@ TEST_F(MainWindow, ClosingWhileArmedOnlyHides) {
     EXPECT_FALSE(form->Visible());
     EXPECT_TRUE(form->tmr1->Enabled());
     // A second start hands over: the window comes back in front.
+    os.broughtToFront = 0;
     form->Perform(WM_HANDOVER);
     host.ProcessMessages();
     EXPECT_TRUE(form->Visible());
