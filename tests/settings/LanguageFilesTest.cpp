@@ -213,22 +213,39 @@ const std::set<std::wstring> kSameInEveryLanguage = {
     L"translation/defaultfontsize",
 };
 
+// Blank-separated pieces with a letter outside the placeholders: "Minute(s)" is one word.
 size_t WordCount(const std::wstring& text) {
     size_t words = 0;
-    bool inWord = false;
-    for (wchar_t c : text) {
-        bool letter = iswalpha(c) != 0;
-        if (letter && !inWord) ++words;
-        inWord = letter;
+    bool inPiece = false, counted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (iswspace(c)) {
+            inPiece = false;
+            continue;
+        }
+        if (!inPiece) counted = false;
+        inPiece = true;
+        if (c == L'%') {
+            size_t j = i + 1;
+            while (j < text.size() && (iswdigit(text[j]) || text[j] == L':' || text[j] == L'-' || text[j] == L'.')) ++j;
+            i = j;  // the type letter is no letter of a word
+            continue;
+        }
+        if (iswalpha(c) && !counted) {
+            ++words;
+            counted = true;
+        }
     }
     return words;
 }
 
 TEST(LanguageFiles, NoTranslationLeavesATextOfSeveralWordsInEnglish) {
-    // The word count sees letters only: a placeholder or a switch is no word of a sentence.
+    // Placeholders are no words; a word with its plural ending is one.
     EXPECT_EQ(WordCount(L"Now: %s, %s"), 1u);
     EXPECT_EQ(WordCount(L"Your PC will %0:s at %1:s."), 4u);
     EXPECT_EQ(WordCount(L"--cpu and --net go with --quiet."), 6u);
+    EXPECT_EQ(WordCount(L"Minute(s)"), 1u);
+    EXPECT_EQ(WordCount(L"%1:d hour(s)"), 1u);
     TShippedFile english = ReadShippedFile(L"English");
     for (const auto& name : kShipped) {
         if (name == L"English") continue;
