@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "settings/LanguageMatch.h"
 #include "system/TextUtil.h"
 
 // --- TLanguageTable --------------------------------------------------------------
@@ -162,16 +163,17 @@ std::vector<std::wstring> TLanguagePack::ListLanguages(const std::wstring& progr
 }
 
 std::wstring TLanguagePack::PickLanguage(const std::wstring& programFolder, const std::vector<std::wstring>& langs) {
-    std::wstring result = kEnglishLanguage;
     static const wchar_t* kHex = L"0123456789abcdef";
     uint16_t id = FHost.UserUILanguage();
     std::wstring code{kHex[(id >> 12) & 15], kHex[(id >> 8) & 15], kHex[(id >> 4) & 15], kHex[id & 15]};
 
+    // A file's own list of codes first: a language file added beside the shipped
+    // ones claims its UI languages there.
     for (const auto& name : langs) {
         std::wstring file = LanguagesFolder(programFolder) + name + L".ini";
         if (!FHost.FileExists(file)) continue;
         auto codes = FHost.ReadFromDisk(file, lk::LangCode.Section, lk::LangCode.Key, L"");
-        if (!codes) break;  // a read error ends the search
+        if (!codes) return kEnglishLanguage;  // a read error ends the search
         std::wstring list = LowerCase(*codes);
         // Pieces between bars; a trailing bar adds no empty piece.
         size_t start = 0;
@@ -183,7 +185,19 @@ std::wstring TLanguagePack::PickLanguage(const std::wstring& programFolder, cons
             start = bar + 1;
         }
     }
-    return result;
+
+    // The language of every country that speaks it, then the user's further choices.
+    auto listed = [&](const std::wstring& language) -> std::optional<std::wstring> {
+        if (language.empty()) return std::nullopt;
+        for (const auto& name : langs)
+            if (SameText(name, language) && FHost.FileExists(LanguagesFolder(programFolder) + name + L".ini"))
+                return name;
+        return std::nullopt;
+    };
+    if (auto name = listed(ShippedLanguageForLangId(id))) return *name;
+    for (const auto& locale : FHost.PreferredUILanguages())
+        if (auto name = listed(ShippedLanguageForLocaleName(locale))) return *name;
+    return kEnglishLanguage;
 }
 
 bool TLanguagePack::LoadLanguage(const std::wstring& programFolder, const std::wstring& name, std::wstring& language,

@@ -82,6 +82,9 @@ public:
     virtual std::optional<std::wstring> ReadFromDisk(const std::wstring& path, const std::wstring& section,
                                                      const std::wstring& key, const std::wstring& def) = 0;
     virtual uint16_t UserUILanguage() = 0;
+    // The user's further UI languages as locale names ("pt-BR"), most preferred
+    // first; none where the system keeps no such list.
+    virtual std::vector<std::wstring> PreferredUILanguages() { return {}; }
     virtual int DefaultFontCharset() = 0;
     // The system's plain message box with `text`, then the end of the process with
     // exit code 0. Returns only in tests.
@@ -129,7 +132,9 @@ public:
     // Base names of the files "<path>Languages\*.ini", in directory order.
     std::vector<std::wstring> ListLanguages(const std::wstring& programFolder);
     // The first-run choice: the first language whose "LangCode" lists the user's
-    // UI language; "English" when none does.
+    // UI language; else the shipped language of that UI language, then of each
+    // preferred UI language in turn, where its file is in `langs`; "English" when
+    // none fits or a "LangCode" cannot be read.
     std::wstring PickLanguage(const std::wstring& programFolder, const std::vector<std::wstring>& langs);
     // Makes `name` the active language, or English when its file is missing
     // (`language` then keeps its value), and applies it (`OnLanguageLoaded`).

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "settings/Language.h"
 #include "system/OsFacts.h"
 #include "system/TextUtil.h"
@@ -87,6 +89,20 @@ public:
     }
 
     uint16_t UserUILanguage() override { return GetUserDefaultUILanguage(); }
+
+    // Windows keeps the list since Vista; an older one answers none.
+    std::vector<std::wstring> PreferredUILanguages() override {
+        using TGetPreferred = BOOL(WINAPI*)(DWORD, PULONG, PZZWSTR, PULONG);
+        auto getPreferred =
+            ProcAddress<TGetPreferred>(GetModuleHandleW(L"kernel32.dll"), "GetUserPreferredUILanguages");
+        if (!getPreferred) return {};
+        ULONG count = 0, size = 0;
+        if (!getPreferred(MUI_LANGUAGE_NAME, &count, nullptr, &size) || size == 0) return {};
+        std::wstring buffer(size, L'\0');
+        if (!getPreferred(MUI_LANGUAGE_NAME, &count, buffer.data(), &size)) return {};
+        buffer.resize(std::min<size_t>(size, buffer.size()));
+        return SplitNulList(buffer);
+    }
 
     int DefaultFontCharset() override { return DEFAULT_CHARSET; }
 

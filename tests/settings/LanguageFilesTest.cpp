@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -18,7 +19,9 @@
 
 namespace {
 
-const std::vector<std::wstring> kShipped = {L"Chinese (Simplified)", L"English", L"German"};
+const std::vector<std::wstring> kShipped = {
+    L"Arabic",  L"Chinese (Simplified)", L"English", L"French",  L"German",  L"Italian",
+    L"Japanese", L"Polish",              L"Portuguese (Brazil)", L"Russian", L"Spanish", L"Turkish"};
 
 std::wstring Id(const std::wstring& section, const std::wstring& key) { return LowerCase(section + L"/" + key); }
 
@@ -30,7 +33,7 @@ std::set<std::wstring> KeySet(const ILanguageFile& file) {
     return ids;
 }
 
-TEST(LanguageFiles, ThreeLanguagesShipAsCleanUtf16FilesWithBom) {
+TEST(LanguageFiles, TwelveLanguagesShipAsCleanUtf16FilesWithBom) {
     EXPECT_EQ(ShippedLanguageNames(), kShipped);
     for (const auto& name : kShipped) {
         TShippedFile f = ReadShippedFile(name);
@@ -58,7 +61,9 @@ std::set<std::pair<std::wstring, std::wstring>> KeysTheProgramReads() {
 #ifndef _WIN32
     namespace fs = std::filesystem;
     const std::regex lookup(
-        R"re(L"(Translation|Message|GUI|AutoShutDown|ShowFuture|Showfuture|feedback)"\s*,\s*L"([^"\\]+)")re");
+        R"re(L"(Translation|Message|GUI|AutoShutDown|ShowFuture|Showfuture|feedback|CommandLine)"\s*,\s*L"([^"\\]+)")re");
+    // The console's complaints about one argument name only their key.
+    const std::regex complaint(R"re(\bBad\(\s*lang\s*,\s*L"([^"\\]+)")re");
     const fs::path root(DORMERO_SOURCE_DIR);
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         const fs::directory_entry& entry = *it;
@@ -75,6 +80,8 @@ std::set<std::pair<std::wstring, std::wstring>> KeysTheProgramReads() {
         const std::string source = text.str();
         for (auto m = std::sregex_iterator(source.begin(), source.end(), lookup); m != std::sregex_iterator(); ++m)
             keys.insert({Utf8ToWide((*m)[1].str()), Utf8ToWide((*m)[2].str())});
+        for (auto m = std::sregex_iterator(source.begin(), source.end(), complaint); m != std::sregex_iterator(); ++m)
+            keys.insert({L"CommandLine", Utf8ToWide((*m)[1].str())});
     }
 #endif
     return keys;
@@ -86,6 +93,10 @@ TEST(LanguageFiles, EveryShippedFileCarriesEveryKeyTheProgramReads) {
     // The reading of the sources finds the lookups written out, the refusal of a power request among them.
     EXPECT_TRUE(keys.count({L"Message", L"ActionRefused"}));
     EXPECT_TRUE(keys.count({L"AutoShutDown", L"PswNotSet"}));
+    // The console's answers, its usage and its complaints about one argument.
+    EXPECT_TRUE(keys.count({L"CommandLine", L"Usage"}));
+    EXPECT_TRUE(keys.count({L"CommandLine", L"NotReached"}));
+    EXPECT_TRUE(keys.count({L"CommandLine", L"BadWeekdays"}));
 #endif
     for (const auto& name : kShipped) {
         TShippedFile f = ReadShippedFile(name);
@@ -196,6 +207,69 @@ TEST(LanguageFiles, TranslationsCarryTheSameKeysAndPlaceholders) {
     }
 }
 
+// Values that are settings, not texts: the file's UI language codes and its font.
+const std::set<std::wstring> kSameInEveryLanguage = {
+    L"translation/langcode", L"translation/defaultcharset", L"translation/defaultfont",
+    L"translation/defaultfontsize",
+};
+
+// Blank-separated pieces with a letter outside the placeholders: "Minute(s)" is one word.
+size_t WordCount(const std::wstring& text) {
+    size_t words = 0;
+    bool inPiece = false, counted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (iswspace(c)) {
+            inPiece = false;
+            continue;
+        }
+        if (!inPiece) counted = false;
+        inPiece = true;
+        if (c == L'%') {
+            size_t j = i + 1;
+            while (j < text.size() && (iswdigit(text[j]) || text[j] == L':' || text[j] == L'-' || text[j] == L'.')) ++j;
+            i = j;  // the type letter is no letter of a word
+            continue;
+        }
+        if (iswalpha(c) && !counted) {
+            ++words;
+            counted = true;
+        }
+    }
+    return words;
+}
+
+TEST(LanguageFiles, NoTranslationLeavesATextOfSeveralWordsInEnglish) {
+    // Placeholders are no words; a word with its plural ending is one.
+    EXPECT_EQ(WordCount(L"Now: %s, %s"), 1u);
+    EXPECT_EQ(WordCount(L"Your PC will %0:s at %1:s."), 4u);
+    EXPECT_EQ(WordCount(L"--cpu and --net go with --quiet."), 6u);
+    EXPECT_EQ(WordCount(L"Minute(s)"), 1u);
+    EXPECT_EQ(WordCount(L"%1:d hour(s)"), 1u);
+    TShippedFile english = ReadShippedFile(L"English");
+    for (const auto& name : kShipped) {
+        if (name == L"English") continue;
+        TShippedFile f = ReadShippedFile(name);
+        for (const auto& s : english.Table.Sections())
+            for (const auto& key : english.Table.Keys(s)) {
+                if (kSameInEveryLanguage.count(Id(s, key))) continue;
+                const std::wstring en = *english.Table.Read(s, key);
+                if (WordCount(en) < 2) continue;
+                EXPECT_NE(f.Table.Read(s, key).value_or(L""), en) << name << L": " << s << L"/" << key << L" is English";
+            }
+    }
+}
+
+// The reader on Windows takes at most 2047 characters of a value; a longer one is cut.
+TEST(LanguageFiles, EveryValueFitsTheProfileReader) {
+    for (const auto& name : kShipped) {
+        TShippedFile f = ReadShippedFile(name);
+        for (const auto& s : f.Table.Sections())
+            for (const auto& key : f.Table.Keys(s))
+                EXPECT_LE(f.Table.Read(s, key)->size(), 2047u) << name << L": " << s << L"/" << key;
+    }
+}
+
 TEST(LanguageFiles, EveryTranslatedFormatWorksWithTheProgramsArguments) {
     const std::vector<TFormatArg> reminder{int64_t{2}, int64_t{5}, std::wstring(L"ACTION")};
     const std::vector<TFormatArg> trayHint{std::wstring(L"ACTION"), int64_t{1}, int64_t{29}};
@@ -270,8 +344,25 @@ TEST(LanguageFiles, FirstRunPicksTheShippedLanguageOfTheUser) {
         {0x0409, L"English"},
         {0x0809, L"English"},
         {0x4809, L"English"},
-        {0x0411, L"English"},
+        {0x0c0a, L"Spanish"},
+        {0x080a, L"Spanish"},
+        {0x2c0a, L"Spanish"},
+        {0x040c, L"French"},
+        {0x0c0c, L"French"},
+        {0x0416, L"Portuguese (Brazil)"},
+        {0x0816, L"Portuguese (Brazil)"},
+        {0x0410, L"Italian"},
+        {0x0419, L"Russian"},
+        {0x0415, L"Polish"},
+        {0x041f, L"Turkish"},
+        {0x0411, L"Japanese"},
+        {0x0401, L"Arabic"},
+        {0x3801, L"Arabic"},
+        // Traditional Chinese and languages without a file read English.
         {0x0404, L"English"},
+        {0x0c04, L"English"},
+        {0x0413, L"English"},
+        {0x0422, L"English"},
     };
     for (const auto& c : cases) {
         TShippedFilesHost host;

@@ -153,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PickLanguage,
                                                   L"German"},                             // the first listing file wins
                                          PickCase{0x0411, L"0407", L"0804", L"English"},  // nobody lists it
                                          PickCase{0x0000, L"|", L"", L"English"},  // an empty piece matches no code
-                                         PickCase{0x0407, L"04070", L"x0407", L"English"}));  // whole pieces only
+                                         // whole pieces only (Dutch: no shipped language to fall to)
+                                         PickCase{0x0413, L"04130", L"x0413", L"English"}));
 
 TEST_F(LanguagePack, PickSkipsMissingFilesAndStopsAtAReadError) {
     host.AddFile(kGerman, {{L"Translation", L"LangCode", L"0407"}});
@@ -162,6 +163,52 @@ TEST_F(LanguagePack, PickSkipsMissingFilesAndStopsAtAReadError) {
     EXPECT_EQ(pack.PickLanguage(kApp, {L"Gone", L"German"}), L"German");
     host.UnreadableOnDisk.insert(kGerman);
     EXPECT_EQ(pack.PickLanguage(kApp, {L"German", L"Chinese (Simplified)"}), L"English");
+}
+
+struct FallbackCase {
+    uint16_t ui;
+    std::vector<std::wstring> preferred;
+    const wchar_t* expected;
+    const char* why;
+};
+
+class PickLanguageFallback : public LanguagePack, public testing::WithParamInterface<FallbackCase> {};
+
+// Files that list only their main codes; the rest comes from the UI language's
+// primary language and the preferred list.
+TEST_P(PickLanguageFallback, FallsToTheShippedLanguageOfTheUIThenOfThePreferredLanguages) {
+    const FallbackCase& c = GetParam();
+    host.AddFile(kEnglish, {{L"Translation", L"LangCode", L"0409"}});
+    host.AddFile(kGerman, {{L"Translation", L"LangCode", L"0407"}});
+    host.AddFile(kFolder + L"Spanish.ini", {{L"Translation", L"LangCode", L"0c0a"}});
+    host.AddFile(kFolder + L"Portuguese (Brazil).ini", {{L"Translation", L"LangCode", L"0416"}});
+    host.AddFile(kChinese, {{L"Translation", L"LangCode", L"0804"}});
+    host.UILanguage = c.ui;
+    host.Preferred = c.preferred;
+    // "French" is listed but its file is gone.
+    EXPECT_EQ(pack.PickLanguage(kApp, {L"English", L"German", L"Spanish", L"Portuguese (Brazil)",
+                                       L"Chinese (Simplified)", L"French"}),
+              c.expected)
+        << c.why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PickLanguageFallback,
+    testing::Values(FallbackCase{0x2c0a, {}, L"Spanish", "Spanish of Argentina"},
+                    FallbackCase{0x0816, {L"pt-PT"}, L"Portuguese (Brazil)", "Portuguese of Portugal"},
+                    FallbackCase{0x1004, {}, L"Chinese (Simplified)", "Singapore writes simplified"},
+                    FallbackCase{0x0c04, {L"zh-HK", L"en-GB"}, L"English", "Hong Kong writes traditional"},
+                    FallbackCase{0x0403, {L"ca-ES", L"es-ES", L"en-US"}, L"Spanish", "Catalan, then Spanish"},
+                    FallbackCase{0x0456, {L"gl-ES", L"fr-FR", L"pt-BR"}, L"Portuguese (Brazil)",
+                                 "French's file is gone: the next preferred"},
+                    FallbackCase{0x0413, {L"nl-NL", L"fy-NL"}, L"English", "nothing fits"},
+                    FallbackCase{0x0409, {L"de-DE"}, L"English", "the UI language's own file wins"},
+                    FallbackCase{0x0000, {L"", L"de_DE_phoneb"}, L"German", "an empty name matches nothing"}));
+
+TEST_F(LanguagePack, PickKeepsTheSpellingOfTheListedName) {
+    host.AddFile(kFolder + L"spanish.ini", {});
+    host.UILanguage = 0x040a;
+    EXPECT_EQ(pack.PickLanguage(kApp, {L"spanish"}), L"spanish");
 }
 
 TEST_F(LanguagePack, FontFromLangBeforeTranslation) {

@@ -27,10 +27,12 @@ public:
     std::optional<std::wstring> ReadFromDisk(const std::wstring& path, const std::wstring& section,
                                              const std::wstring& key, const std::wstring& def) override;
     uint16_t UserUILanguage() override { return UILanguage; }
+    std::vector<std::wstring> PreferredUILanguages() override { return Preferred; }
     int DefaultFontCharset() override { return 1; }
     void FatalMessageAndExit(const std::wstring& text) override { FatalMessages.push_back(text); }
 
     uint16_t UILanguage = 0x0409;
+    std::vector<std::wstring> Preferred;
     std::set<std::wstring> UnreadableOnDisk;  // ReadFromDisk fails for these paths
     std::vector<std::wstring> ExtraListing;   // further names the folder search answers
     std::vector<std::wstring> FatalMessages;
@@ -61,9 +63,11 @@ public:
     std::optional<std::wstring> ReadFromDisk(const std::wstring& path, const std::wstring& section,
                                              const std::wstring& key, const std::wstring& def) override;
     uint16_t UserUILanguage() override { return UILanguage; }
+    std::vector<std::wstring> PreferredUILanguages() override { return Preferred; }
     int DefaultFontCharset() override { return 1; }
     void FatalMessageAndExit(const std::wstring&) override {}
     uint16_t UILanguage = 0x0409;
+    std::vector<std::wstring> Preferred;
 };
 
 // The placeholders of a format text ("%s", "%1d", "%0:s"; not "%%"), sorted.

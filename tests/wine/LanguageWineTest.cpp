@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "settings/Language.h"
+#include "settings/LanguageMatch.h"
 #include "system/OsFacts.h"
 #include "system/TextUtil.h"
 #include "tests/settings/LanguageTestFiles.h"
@@ -71,6 +72,21 @@ TEST(LanguageWine, TheRealHostRunsTheLookupWithItsFallbacks) {
     RemoveDirectoryW((folder + L"Folder.ini").c_str());
     for (const wchar_t* f : {L"English.ini", L"German.ini", L"notes.txt"}) DeleteFileW((folder + f).c_str());
     RemoveDirectoryW(folder.c_str());
+}
+
+// The preferred UI languages come as locale names, the UI language first, and the
+// first-run rule reads the same language from the name as from the identifier.
+TEST(LanguageWine, ThePreferredUILanguagesAreLocaleNamesLedByTheUILanguage) {
+    auto host = MakeWin32LanguageHost();
+    const std::vector<std::wstring> names = host->PreferredUILanguages();
+    ASSERT_FALSE(names.empty());
+    for (const auto& name : names) {
+        EXPECT_FALSE(name.empty());
+        EXPECT_NE(LocaleNameToLCID(name.c_str(), 0), 0u) << name;
+    }
+    const LANGID ui = host->UserUILanguage();
+    EXPECT_EQ(PRIMARYLANGID(LANGIDFROMLCID(LocaleNameToLCID(names[0].c_str(), 0))), PRIMARYLANGID(ui)) << names[0];
+    EXPECT_EQ(ShippedLanguageForLocaleName(names[0]), ShippedLanguageForLangId(ui)) << names[0];
 }
 
 TEST(LanguageWine, AnEightBitFileWithoutByteOrderMarkReads) {
