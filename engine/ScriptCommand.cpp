@@ -172,6 +172,18 @@ TScriptParse ParseScriptArguments(const std::vector<std::wstring>& args, TDateTi
         return r;
     };
     if (args.empty()) return fail(lang(L"CommandLine", L"NoCommand", L"Nothing to do: give an action, cancel or status (see --help)."));
+    // Checked before anything else reads them: the request that carries them must fit the pipe.
+    auto limit = [&lang](const wchar_t* key, const wchar_t* english, size_t count) {
+        std::wstring text = lang(L"CommandLine", key, english);
+        size_t at = text.find(L"%d");
+        if (at != std::wstring::npos) text.replace(at, 2, std::to_wstring(count));
+        return text;
+    };
+    if (args.size() > kScriptArgCountLimit)
+        return fail(limit(L"TooManyArguments", L"Too many arguments (more than %d).", kScriptArgCountLimit));
+    for (const std::wstring& arg : args)
+        if (arg.size() > kScriptArgLengthLimit)
+            return fail(limit(L"ArgumentTooLong", L"An argument is longer than %d characters.", kScriptArgLengthLimit));
 
     const std::wstring first = Lower(args[0]);
     const std::wstring firstSwitch = SwitchName(args[0]);
@@ -453,7 +465,9 @@ std::wstring EncodeScriptRequest(const std::wstring& password, const std::vector
 std::optional<TScriptRequest> DecodeScriptRequest(const std::wstring& wire) {
     if (wire.size() > kScriptWireLimit) return std::nullopt;
     std::vector<std::wstring> parts = SplitNul(wire);
-    if (parts.size() < 2 || parts[0] != kRequestVersion || parts.size() > 64) return std::nullopt;
+    if (parts.size() < 2 || parts[0] != kRequestVersion || parts.size() > 2 + kScriptArgCountLimit ||
+        parts[1].size() > kScriptPasswordLimit)
+        return std::nullopt;
     TScriptRequest request;
     request.Password = parts[1];
     request.Args.assign(parts.begin() + 2, parts.end());
@@ -461,12 +475,14 @@ std::optional<TScriptRequest> DecodeScriptRequest(const std::wstring& wire) {
 }
 
 std::wstring EncodeScriptAnswer(const TScriptAnswer& answer) {
-    std::wstring text = answer.Text.substr(0, kScriptWireLimit / 2);
+    std::wstring text = answer.Text;
+    if (text.size() > kScriptAnswerLimit)
+        text = L"The answer is too long to be shown (" + std::to_wstring(text.size()) + L" characters).";
     return JoinNul({kAnswerVersion, std::to_wstring(answer.Exit), answer.NeedsPassword ? L"1" : L"0", text});
 }
 
 std::optional<TScriptAnswer> DecodeScriptAnswer(const std::wstring& wire) {
-    if (wire.size() > kScriptWireLimit) return std::nullopt;
+    if (wire.size() > kScriptAnswerLimit + 32) return std::nullopt;
     std::vector<std::wstring> parts = SplitNul(wire);
     if (parts.size() != 4 || parts[0] != kAnswerVersion || parts[1].size() != 1 || parts[1][0] < L'0' ||
         parts[1][0] > L'4' || (parts[2] != L"0" && parts[2] != L"1"))

@@ -107,4 +107,11 @@ struct TScriptAnswer {
 std::wstring EncodeScriptAnswer(const TScriptAnswer& answer);
 std::optional<TScriptAnswer> DecodeScriptAnswer(const std::wstring& wire);
 
-constexpr size_t kScriptWireLimit = 16384;  // characters, either way
+// Requests: what the companion sends always fits, arguments and a password at their limits.
+constexpr size_t kScriptWireLimit = 16384;  // characters of a request
+constexpr size_t kScriptArgCountLimit = 24;
+constexpr size_t kScriptArgLengthLimit = 512;
+constexpr size_t kScriptPasswordLimit = 1024;
+static_assert(32 + kScriptPasswordLimit + kScriptArgCountLimit * (kScriptArgLengthLimit + 1) <= kScriptWireLimit);
+// Answers travel whole; a text past this is replaced by a line that says so.
+constexpr size_t kScriptAnswerLimit = 65536;

@@ -200,10 +200,20 @@ std::wstring TLanguagePack::PickLanguage(const std::wstring& programFolder, cons
     return kEnglishLanguage;
 }
 
+bool IsLanguageName(const std::wstring& name) {
+    if (name.empty() || name.size() > 64 || name.front() == L' ' || name.back() == L' ') return false;
+    for (wchar_t c : name) {
+        bool ascii = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
+                     c == L' ' || c == L'-' || c == L'_' || c == L'(' || c == L')';
+        if (!ascii && c < 0x80) return false;
+    }
+    return true;
+}
+
 bool TLanguagePack::LoadLanguage(const std::wstring& programFolder, const std::wstring& name, std::wstring& language,
                                  std::wstring& langFile) {
     langFile = LanguagesFolder(programFolder) + name + L".ini";
-    if (FHost.FileExists(langFile)) {
+    if (IsLanguageName(name) && FHost.FileExists(langFile)) {
         FActiveLangFile = langFile;
         language = name;
     } else {

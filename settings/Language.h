@@ -95,6 +95,10 @@ inline constexpr const wchar_t* kNoLanguageFileMessage =
     L"Can not load language file, please re-install the program to fix the issue.";
 inline constexpr const wchar_t* kEnglishLanguage = L"English";
 
+// A language file's base name: letters, digits, blanks, '-', '_', '(' and ')';
+// so that neither the settings nor a policy can name a file outside the Languages folder.
+bool IsLanguageName(const std::wstring& name);
+
 // The font a language prescribes for every window.
 struct TLangFont {
     std::wstring Name = L"Tahoma";

@@ -1,5 +1,7 @@
 #include "settings/Policies.h"
 
+#include "settings/Language.h"
+
 namespace {
 
 bool ReadDword(IRegistryValues& values, const wchar_t* name, uint32_t& n) {
@@ -22,18 +24,6 @@ bool ReadText(IRegistryValues& values, const wchar_t* name, std::wstring& text) 
     std::string bytes;
     if (!values.ReadValue(name, type, bytes) || type != kRegSz) return false;
     text = RegDataToText(type, bytes, false);
-    return true;
-}
-
-// A language file's base name: letters, digits, blanks, '-', '_', '(' and ')';
-// so that no policy can name a file outside the Languages folder.
-bool IsLanguageName(const std::wstring& name) {
-    if (name.empty() || name.size() > 64 || name.front() == L' ' || name.back() == L' ') return false;
-    for (wchar_t c : name) {
-        bool ascii = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
-                     c == L' ' || c == L'-' || c == L'_' || c == L'(' || c == L')';
-        if (!ascii && c < 0x80) return false;
-    }
     return true;
 }
 

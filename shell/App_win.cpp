@@ -4,6 +4,9 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <memory>
+#include <utility>
+
 #include "Public/SystemTask.h"
 #include "power/Hibernation.h"
 #include "online/InstallReport.h"
@@ -31,6 +34,25 @@
 #include "tray/TrayIcon.h"
 
 namespace {
+
+// Said from a thread of its own: nothing of the program waits on the box.
+void TellConsoleUnreachable() {
+    auto* texts = new std::pair<std::wstring, std::wstring>(
+        kMainWindowCaption,
+        GetLangText(L"CommandLine", L"PipeTaken",
+                    L"Another program holds the name Dormero's console commands use, so \"dormero\" in a console "
+                    L"cannot reach this copy; the commands will say it is not reached and send it nothing."));
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](void* p) -> DWORD {
+            std::unique_ptr<std::pair<std::wstring, std::wstring>> t(static_cast<std::pair<std::wstring, std::wstring>*>(p));
+            MessageBoxW(nullptr, t->second.c_str(), t->first.c_str(), MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
+            return 0;
+        },
+        texts, 0, nullptr);
+    if (thread) CloseHandle(thread);
+    else delete texts;
+}
 
 // Shown in the about window.
 constexpr wchar_t kSupportEmail[] = L"support@dormero.app";
@@ -212,6 +234,7 @@ void RunApplication(const std::vector<std::wstring>& args, const TPowerOpsFactor
                     reply.Answer = form.RunScript(request, reply.WaitMs);
                     return reply;
                 });
+            if (!scripts->Listening()) TellConsoleUnreachable();
         }
         if (!form.NeedHide) form.ShowMainWindow();
         lateStart.Arm();

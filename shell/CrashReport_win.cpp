@@ -119,11 +119,18 @@ std::wstring LocalTimeText() {
 
 std::string ReadWhole(const std::wstring& path) {
     std::string bytes;
-    THandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    THandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE) {
         file.release();
         return bytes;
     }
+    // Only a plain file of one name: through a link planted under the name the
+    // report would carry another file's text.
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file.get(), &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+        info.nNumberOfLinks != 1)
+        return bytes;
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > 16 * 1024 * 1024) return bytes;
     bytes.resize(static_cast<size_t>(size.QuadPart));
@@ -133,23 +140,26 @@ std::string ReadWhole(const std::wstring& path) {
     return bytes;
 }
 
+// The folder is the user's: whatever stands under the name (a link, a hard link to
+// another file) is removed as a name and the file made new, never written through.
+THandle CreateFresh(const std::wstring& path) {
+    DeleteFileW(path.c_str());
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    return THandle(file == INVALID_HANDLE_VALUE ? nullptr : file);
+}
+
 void WriteWhole(const std::wstring& path, const std::string& bytes) {
-    THandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE) {
-        file.release();
-        return;
-    }
+    THandle file = CreateFresh(path);
+    if (!file) return;
     DWORD written = 0;
     WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
 void WriteDump(const TDbgHelpApi& dbg, const std::wstring& path, EXCEPTION_POINTERS* pointers) {
     if (!dbg.MiniDumpWriteDump) return;
-    THandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE) {
-        file.release();
-        return;
-    }
+    THandle file = CreateFresh(path);
+    if (!file) return;
     MINIDUMP_EXCEPTION_INFORMATION info{GetCurrentThreadId(), pointers, FALSE};
     dbg.MiniDumpWriteDump(GetCurrentProcess(), GetCurrentProcessId(), file.get(), MiniDumpNormal,
                           pointers ? &info : nullptr, nullptr, nullptr);

@@ -20,6 +20,8 @@
 namespace {
 
 constexpr DWORD kStartWaitMs = 60000;  // the rights prompt and the start of Dormero.exe
+// Once a request is sent, its answer comes within this or the companion gives up.
+constexpr DWORD kAnswerWaitMs = 20000;
 
 // Text to a console as it is; to a file or a pipe as UTF-8, which scripts read.
 void Print(DWORD which, const std::wstring& text) {
@@ -73,7 +75,7 @@ std::wstring ReadPassword(const TLangLookup& lang) {
         std::string bytes;
         char c = 0;
         DWORD got = 0;
-        while (bytes.size() < 1024 && ReadFile(in, &c, 1, &got, nullptr) && got == 1 && c != '\n') bytes.push_back(c);
+        while (bytes.size() < kScriptPasswordLimit && ReadFile(in, &c, 1, &got, nullptr) && got == 1 && c != '\n') bytes.push_back(c);
         password = Utf8ToWide(bytes);
     }
     while (!password.empty() && (password.back() == L'\r' || password.back() == L'\n')) password.pop_back();
@@ -96,6 +98,30 @@ int Finish(const TScriptAnswer& answer) {
     return answer.Exit;
 }
 
+// The line for an exchange that brought no answer, and the exit code 4 with it.
+int NotReached(const TLangLookup& lang, TExchangeOutcome outcome) {
+    std::wstring line;
+    switch (outcome) {
+    case TExchangeOutcome::Busy:
+        line = lang(L"CommandLine", L"Busy", L"Dormero is busy with other requests; try again in a moment.");
+        break;
+    case TExchangeOutcome::Impostor:
+        line = lang(L"CommandLine", L"Impostor",
+                    L"Dormero could not be reached: another program holds its name. Nothing was sent.");
+        break;
+    case TExchangeOutcome::NoAnswer:
+        line = lang(L"CommandLine", L"NoAnswer",
+                    L"Dormero did not answer within %d seconds; the request may not have been carried out.");
+        if (size_t at = line.find(L"%d"); at != std::wstring::npos)
+            line.replace(at, 2, std::to_wstring(kAnswerWaitMs / 1000));
+        break;
+    default:
+        line = lang(L"CommandLine", L"NotReached", L"Dormero is not running or could not be reached.");
+    }
+    Print(STD_ERROR_HANDLE, line);
+    return seNotReached;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -111,19 +137,14 @@ int wmain(int argc, wchar_t** argv) {
         Print(STD_OUTPUT_HANDLE, ScriptUsage(lang));
         return seDone;
     }
-    std::optional<TScriptAnswer> answer = ExchangeWithRunningCopy(EncodeScriptRequest(L"", args), 2000);
-    if (!answer && parsed.Command.Verb == TScriptVerb::Arm && StartProgram())
-        answer = ExchangeWithRunningCopy(EncodeScriptRequest(L"", args), kStartWaitMs);
-    if (!answer) {
-        Print(STD_ERROR_HANDLE, lang(L"CommandLine", L"NotReached", L"Dormero is not running or could not be reached."));
-        return seNotReached;
+    TExchange exchange = ExchangeWithRunningCopy(EncodeScriptRequest(L"", args), 2000, kAnswerWaitMs);
+    // Only where no pipe exists is the program started; a busy or foreign pipe is not ours to replace.
+    if (exchange.Outcome == TExchangeOutcome::NotRunning && parsed.Command.Verb == TScriptVerb::Arm && StartProgram())
+        exchange = ExchangeWithRunningCopy(EncodeScriptRequest(L"", args), kStartWaitMs, kAnswerWaitMs);
+    if (exchange.Outcome != TExchangeOutcome::Answered) return NotReached(lang, exchange.Outcome);
+    if (exchange.Answer.NeedsPassword) {
+        exchange = ExchangeWithRunningCopy(EncodeScriptRequest(ReadPassword(lang), args), 60000, kAnswerWaitMs);
+        if (exchange.Outcome != TExchangeOutcome::Answered) return NotReached(lang, exchange.Outcome);
     }
-    if (answer->NeedsPassword) {
-        answer = ExchangeWithRunningCopy(EncodeScriptRequest(ReadPassword(lang), args), 60000);
-        if (!answer) {
-            Print(STD_ERROR_HANDLE, lang(L"CommandLine", L"NotReached", L"Dormero is not running or could not be reached."));
-            return seNotReached;
-        }
-    }
-    return Finish(*answer);
+    return Finish(exchange.Answer);
 }

@@ -2,8 +2,11 @@
 
 #include <sddl.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "system/OsFacts.h"
+#include "system/TextUtil.h"
 #include "system/WinHandles.h"
 
 namespace {
@@ -56,32 +59,120 @@ HANDLE MakePipeInstance(const std::wstring& name, bool first) {
     TPipeSecurity security(UserSidText());
     if (!security.Ok()) return INVALID_HANDLE_VALUE;
     // The first instance must be ours: a name someone else made first is not served.
-    DWORD open = PIPE_ACCESS_DUPLEX | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0);
-    return CreateNamedPipeW(name.c_str(), open, PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT |
-                                                    PIPE_REJECT_REMOTE_CLIENTS,
-                            1, kPipeBuffer, kPipeBuffer, 0, &security.Attributes);
+    DWORD open = PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0);
+    return CreateNamedPipeW(name.c_str(), open,
+                            PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
+                            TScriptPipeServer::kInstances, kPipeBuffer, kPipeBuffer, 0, &security.Attributes);
 }
 
-bool ReadMessage(HANDLE pipe, std::wstring& text) {
+// One overlapped operation at a time on one handle, with a deadline and an event that stops it.
+class TPipeIo {
+public:
+    TPipeIo(HANDLE pipe, HANDLE stop) : FPipe(pipe), FStop(stop), FEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+        FOv.hEvent = FEvent.get();
+    }
+    bool Ok() const { return static_cast<bool>(FEvent); }
+
+    enum TResult { Done, More, Failed };
+    TResult Connect(ULONGLONG end) {
+        Reset();
+        if (ConnectNamedPipe(FPipe, &FOv)) return Done;
+        if (GetLastError() == ERROR_PIPE_CONNECTED) return Done;
+        DWORD got = 0;
+        return Await(false, end, got);
+    }
+    TResult Read(void* buffer, DWORD size, DWORD& got, ULONGLONG end) {
+        Reset();
+        return Await(ReadFile(FPipe, buffer, size, nullptr, &FOv), end, got);
+    }
+    TResult Write(const void* data, DWORD size, ULONGLONG end) {
+        Reset();
+        DWORD written = 0;
+        TResult r = Await(WriteFile(FPipe, data, size, nullptr, &FOv), end, written);
+        return r == Done && written == size ? Done : Failed;
+    }
+
+private:
+    void Reset() {
+        HANDLE event = FOv.hEvent;
+        FOv = OVERLAPPED{};
+        FOv.hEvent = event;
+    }
+    TResult Await(BOOL started, ULONGLONG end, DWORD& got) {
+        got = 0;
+        if (!started) {
+            const DWORD error = GetLastError();
+            if (error != ERROR_IO_PENDING && error != ERROR_MORE_DATA) return Failed;
+        }
+        if (!HasOverlappedIoCompleted(&FOv)) {
+            const ULONGLONG now = GetTickCount64();
+            const DWORD left = end == kForever ? INFINITE : end > now ? static_cast<DWORD>(end - now) : 0;
+            HANDLE waits[2] = {FOv.hEvent, FStop};
+            if (WaitForMultipleObjects(FStop ? 2 : 1, waits, FALSE, left) != WAIT_OBJECT_0) {
+                CancelIoEx(FPipe, &FOv);
+                GetOverlappedResult(FPipe, &FOv, &got, TRUE);
+                got = 0;
+                return Failed;
+            }
+        }
+        if (GetOverlappedResult(FPipe, &FOv, &got, TRUE)) return Done;
+        return GetLastError() == ERROR_MORE_DATA ? More : Failed;
+    }
+
+    HANDLE FPipe, FStop;
+    THandle FEvent;
+    OVERLAPPED FOv{};
+
+public:
+    static constexpr ULONGLONG kForever = ~0ULL;
+};
+
+// One message, whole, of at most `limit` bytes, by `end`.
+bool ReadMessage(TPipeIo& io, std::wstring& text, size_t limit, ULONGLONG end) {
     std::vector<char> bytes;
     char chunk[4096];
     for (;;) {
         DWORD got = 0;
-        BOOL ok = ReadFile(pipe, chunk, sizeof chunk, &got, nullptr);
+        TPipeIo::TResult r = io.Read(chunk, sizeof chunk, got, end);
+        if (r == TPipeIo::Failed) return false;
         bytes.insert(bytes.end(), chunk, chunk + got);
-        if (bytes.size() > kPipeBuffer) return false;
-        if (ok) break;
-        if (GetLastError() != ERROR_MORE_DATA) return false;
+        if (bytes.size() > limit) return false;
+        if (r == TPipeIo::Done) break;
     }
     if (bytes.size() % sizeof(wchar_t) != 0) return false;
     text.assign(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
     return true;
 }
 
-bool WriteMessage(HANDLE pipe, const std::wstring& text) {
-    DWORD size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-    DWORD written = 0;
-    return WriteFile(pipe, text.data(), size, &written, nullptr) && written == size;
+bool WriteMessage(TPipeIo& io, const std::wstring& text, ULONGLONG end) {
+    return io.Write(text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), end) == TPipeIo::Done;
+}
+
+constexpr size_t kRequestBytes = kScriptWireLimit * sizeof(wchar_t);
+constexpr size_t kAnswerBytes = (kScriptAnswerLimit + 32) * sizeof(wchar_t);
+
+// The identity of a file, whichever path names it.
+std::optional<BY_HANDLE_FILE_INFORMATION> FileIdentity(const std::wstring& path) {
+    THandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file || file.get() == INVALID_HANDLE_VALUE) {
+        file.release();
+        return std::nullopt;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+    return info;
+}
+
+std::vector<BYTE> TokenUserOf(HANDLE process) {
+    HANDLE raw = nullptr;
+    if (!OpenProcessToken(process, TOKEN_QUERY, &raw)) return {};
+    THandle token(raw);
+    DWORD size = 0;
+    GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
+    std::vector<BYTE> buffer(size ? size : 1);
+    if (!GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size)) return {};
+    return buffer;
 }
 
 }  // namespace
@@ -90,37 +181,53 @@ std::wstring ScriptPipeName() {
     return L"\\\\.\\pipe\\Dormero." + std::to_wstring(OwnSession()) + L"." + UserSidText();
 }
 
+bool PipeServerIsProgram(HANDLE pipe, const std::wstring& program) {
+    ULONG pid = 0;
+    if (!GetNamedPipeServerProcessId(pipe, &pid) || pid == 0) return false;
+    THandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+    if (!process) return false;
+    // The same user: the pipe's name space is the machine's, and any user may make a name first.
+    std::vector<BYTE> theirs = TokenUserOf(process.get()), ours = TokenUserOf(GetCurrentProcess());
+    if (theirs.empty() || ours.empty() ||
+        !EqualSid(reinterpret_cast<TOKEN_USER*>(theirs.data())->User.Sid,
+                  reinterpret_cast<TOKEN_USER*>(ours.data())->User.Sid))
+        return false;
+    // The same file as the program beside the companion, however its path is spelled.
+    std::wstring image(32768, L'\0');
+    DWORD length = static_cast<DWORD>(image.size());
+    if (!QueryFullProcessImageNameW(process.get(), 0, image.data(), &length)) return false;
+    image.resize(length);
+    std::optional<BY_HANDLE_FILE_INFORMATION> a = FileIdentity(image), b = FileIdentity(program);
+    return a && b && a->dwVolumeSerialNumber == b->dwVolumeSerialNumber && a->nFileIndexHigh == b->nFileIndexHigh &&
+           a->nFileIndexLow == b->nFileIndexLow;
+}
+
 struct TScriptPipeServer::TState {
     TSynchronize Synchronize;
     TScriptHandler Handle;
-    std::wstring Name;
-    HANDLE Pipe = INVALID_HANDLE_VALUE;
-    std::atomic<bool> Stop{false}, Done{false};
-    std::atomic<HANDLE> Thread{nullptr};
+    THandle Stop{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
 
-    void Run() {
-        HANDLE self = nullptr;
-        DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self, 0, FALSE,
-                        DUPLICATE_SAME_ACCESS);
-        Thread = self;
-        while (!Stop) {
-            BOOL connected = ConnectNamedPipe(Pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED;
-            if (connected && !Stop) Serve();
-            DisconnectNamedPipe(Pipe);
+    // One instance: its clients one after another until the server stops.
+    void Run(HANDLE pipe) {
+        TPipeIo io(pipe, Stop.get());
+        while (io.Ok() && WaitForSingleObject(Stop.get(), 0) == WAIT_TIMEOUT) {
+            if (io.Connect(TPipeIo::kForever) == TPipeIo::Done) Serve(pipe, io);
+            else WaitForSingleObject(Stop.get(), 50);  // a client gone before it was seen
+            DisconnectNamedPipe(pipe);
         }
-        CloseHandle(Pipe);
-        Done = true;
+        CloseHandle(pipe);
     }
 
-    void Serve() {
+    void Serve(HANDLE pipe, TPipeIo& io) {
         // A client of another session (a user's other logon) is not served.
         ULONG clientPid = 0;
         DWORD clientSession = 0;
-        if (!GetNamedPipeClientProcessId(Pipe, &clientPid) || !ProcessIdToSessionId(clientPid, &clientSession) ||
+        if (!GetNamedPipeClientProcessId(pipe, &clientPid) || !ProcessIdToSessionId(clientPid, &clientSession) ||
             clientSession != OwnSession())
             return;
+        // A client that sends nothing holds this instance only until the deadline.
         std::wstring wire;
-        if (!ReadMessage(Pipe, wire) || Stop) return;
+        if (!ReadMessage(io, wire, kRequestBytes, GetTickCount64() + kClientWaitMs)) return;
         TScriptReply reply;
         std::optional<TScriptRequest> request = DecodeScriptRequest(wire);
         if (!request) {
@@ -128,9 +235,14 @@ struct TScriptPipeServer::TState {
         } else if (!Synchronize([&] { reply = Handle(*request); })) {
             return;
         }
-        if (reply.WaitMs) Sleep(reply.WaitMs);
-        WriteMessage(Pipe, EncodeScriptAnswer(reply.Answer));
-        FlushFileBuffers(Pipe);
+        if (reply.WaitMs && WaitForSingleObject(Stop.get(), reply.WaitMs) != WAIT_TIMEOUT) return;
+        if (!WriteMessage(io, EncodeScriptAnswer(reply.Answer), GetTickCount64() + kClientWaitMs)) return;
+        // A disconnect drops what is unread: the client closes its end once it has the answer.
+        char none[16];
+        DWORD got = 0;
+        const ULONGLONG end = GetTickCount64() + kClientWaitMs;
+        while (io.Read(none, sizeof none, got, end) != TPipeIo::Failed) {
+        }
     }
 };
 
@@ -138,53 +250,65 @@ TScriptPipeServer::TScriptPipeServer(TSynchronize synchronize, TScriptHandler ha
     : FState(std::make_shared<TState>()) {
     FState->Synchronize = std::move(synchronize);
     FState->Handle = std::move(handle);
-    FState->Name = ScriptPipeName();
-    FState->Pipe = MakePipeInstance(FState->Name, true);
-    FListening = FState->Pipe != INVALID_HANDLE_VALUE;
-    if (FListening) FThread = std::thread([state = FState] { state->Run(); });
+    if (!FState->Stop) return;
+    const std::wstring name = ScriptPipeName();
+    for (DWORD i = 0; i < kInstances; ++i) {
+        HANDLE pipe = MakePipeInstance(name, i == 0);
+        if (pipe == INVALID_HANDLE_VALUE) break;
+        FThreads.emplace_back([state = FState, pipe] { state->Run(pipe); });
+    }
+    FListening = !FThreads.empty();
 }
 
 TScriptPipeServer::~TScriptPipeServer() {
-    if (!FThread.joinable()) return;
-    TState& state = *FState;
-    state.Stop = true;
-    // The thread waits for a client or for a client's bytes: a connection of our own
-    // wakes the first, cancelling the read the second. (A request waiting for the
-    // window's thread is let go by the synchronizer, closed before this.)
-    const ULONGLONG end = GetTickCount64() + 3000;
-    while (!state.Done && GetTickCount64() < end) {
-        HANDLE wake = CreateFileW(state.Name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                                  nullptr);
-        if (wake != INVALID_HANDLE_VALUE) CloseHandle(wake);
-        if (HANDLE thread = state.Thread.load()) CancelSynchronousIo(thread);
-        Sleep(20);
-    }
-    if (state.Done) {
-        FThread.join();
-        if (HANDLE thread = state.Thread.exchange(nullptr)) CloseHandle(thread);
-    } else {
-        FThread.detach();  // a client that holds on: the thread keeps its state and ends with the process
-    }
+    // Every wait of the threads ends on the stop event; a request waiting for the
+    // window's thread is let go by the synchronizer, closed before this.
+    if (FState->Stop) SetEvent(FState->Stop.get());
+    for (std::thread& thread : FThreads) thread.join();
 }
 
-std::optional<TScriptAnswer> ExchangeWithRunningCopy(const std::wstring& wire, DWORD waitMs) {
+TExchange ExchangeWithRunningCopy(const std::wstring& wire, DWORD connectWaitMs, DWORD answerWaitMs) {
     const std::wstring name = ScriptPipeName();
-    const ULONGLONG end = GetTickCount64() + waitMs;
+    const ULONGLONG connectEnd = GetTickCount64() + connectWaitMs;
+    TExchange result;
     HANDLE pipe = INVALID_HANDLE_VALUE;
     for (;;) {
         pipe = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                           SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
+                           FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
         if (pipe != INVALID_HANDLE_VALUE) break;
-        if (GetTickCount64() >= end) return std::nullopt;
-        // Busy with another client, or not there yet.
-        if (GetLastError() == ERROR_PIPE_BUSY) WaitNamedPipeW(name.c_str(), 500);
-        else Sleep(200);
+        const DWORD error = GetLastError();
+        // Our program's pipe admits this user: a name this user may not open is someone else's.
+        if (error == ERROR_ACCESS_DENIED) {
+            result.Outcome = TExchangeOutcome::Impostor;
+            return result;
+        }
+        const bool busy = error == ERROR_PIPE_BUSY;
+        const ULONGLONG now = GetTickCount64();
+        if (now >= connectEnd) {
+            result.Outcome = busy ? TExchangeOutcome::Busy : TExchangeOutcome::NotRunning;
+            return result;
+        }
+        const DWORD left = static_cast<DWORD>(std::min<ULONGLONG>(connectEnd - now, busy ? 500 : 200));
+        if (busy) WaitNamedPipeW(name.c_str(), left);
+        else Sleep(left);
     }
     THandle owned(pipe);
+    // Nothing, the password least of all, goes to a process that merely made the name first.
+    if (!PipeServerIsProgram(pipe, ExtractFolderPart(ModuleFileName()) + L"Dormero.exe")) {
+        result.Outcome = TExchangeOutcome::Impostor;
+        return result;
+    }
     DWORD mode = PIPE_READMODE_MESSAGE;
     SetNamedPipeHandleState(pipe, &mode, nullptr, nullptr);
-    if (!WriteMessage(pipe, wire)) return std::nullopt;
+    TPipeIo io(pipe, nullptr);
+    const ULONGLONG answerEnd = GetTickCount64() + answerWaitMs;
     std::wstring answer;
-    if (!ReadMessage(pipe, answer)) return std::nullopt;
-    return DecodeScriptAnswer(answer);
+    std::optional<TScriptAnswer> decoded;
+    result.Outcome = TExchangeOutcome::NoAnswer;
+    if (io.Ok() && WriteMessage(io, wire, answerEnd) && ReadMessage(io, answer, kAnswerBytes, answerEnd) &&
+        (decoded = DecodeScriptAnswer(answer))) {
+        result.Outcome = TExchangeOutcome::Answered;
+        result.Answer = *decoded;
+    }
+    return result;
 }

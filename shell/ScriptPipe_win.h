@@ -3,7 +3,8 @@
 // of this user in this session. Only this user's processes may open it (its
 // access list names the user alone), remote clients are refused, and a client
 // of another session is turned away; what arrives is read again by the same
-// parser as the companion's and never bypasses the password.
+// parser as the companion's and never bypasses the password. The companion
+// speaks only to this user's Dormero.exe from its own folder.
 
 #include <windows.h>
 
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/ScriptCommand.h"
 
@@ -37,13 +39,33 @@ public:
     // False when the pipe could not be made (another process holds the name).
     bool Listening() const { return FListening; }
 
+    // Clients served at once; a client has this long to send its request and,
+    // once answered, to read the answer.
+    static constexpr DWORD kInstances = 4;
+    static constexpr DWORD kClientWaitMs = 3000;
+
 private:
-    struct TState;  // shared with the thread, which may outlive this object
+    struct TState;  // shared with the threads
     std::shared_ptr<TState> FState;
     bool FListening = false;
-    std::thread FThread;
+    std::vector<std::thread> FThreads;
 };
 
-// The companion's side: one exchange with the running copy; nullopt when none
-// answers within `waitMs`.
-std::optional<TScriptAnswer> ExchangeWithRunningCopy(const std::wstring& wire, DWORD waitMs);
+// The companion's side: one exchange with the running copy.
+enum class TExchangeOutcome {
+    Answered,
+    NotRunning,  // no pipe of that name
+    Busy,        // every instance stayed taken
+    Impostor,    // the pipe's other end is not this user's Dormero.exe of the companion's folder
+    NoAnswer,    // no whole answer within the answer's deadline
+};
+struct TExchange {
+    TExchangeOutcome Outcome = TExchangeOutcome::NotRunning;
+    TScriptAnswer Answer;
+};
+// Waits up to `connectWaitMs` for the pipe and up to `answerWaitMs` for the answer;
+// nothing is sent before the server's process has been checked.
+TExchange ExchangeWithRunningCopy(const std::wstring& wire, DWORD connectWaitMs, DWORD answerWaitMs);
+
+// Whether the process at the server end of `pipe` runs as this user from the file `program`.
+bool PipeServerIsProgram(HANDLE pipe, const std::wstring& program);

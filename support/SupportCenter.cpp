@@ -206,7 +206,11 @@ void TOrvaSupportForm::TakeScreenshot() {
     // A page can ask for a screenshot; only what the user has seen and agreed to goes up.
     if (!captured || !Os().ConfirmPictureSend(*this)) return;
     const std::wstring path = Os().SaveCapturedPicture();
-    if (!path.empty()) UploadSupportFile(path);
+    if (path.empty()) return;
+    UploadSupportFile(path);
+    // Read into the upload by now (or refused): the picture does not stay in the temporary folder.
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::path(path), ignored);
 }
 
 void TOrvaSupportForm::AddImage() {

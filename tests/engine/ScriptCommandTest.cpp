@@ -165,6 +165,10 @@ TEST(ScriptCommand, BadArgumentsAreNamed) {
         {{L"shutdown", L"--in", L"5m", L"--cpu", L"5"}, L"--cpu and --net go with --quiet"},
         {{L"shutdown", L"--ends", L"a.exe", L"--quiet", L"5m"}, L"\"--quiet\": give only one"},
         {{L"shutdown", L"--in", L"5m", L"--gentle", L"--forced"}, L"\"--forced\" is given twice"},
+        // What could not travel whole to the running copy is refused here, without being echoed.
+        {{L"shutdown", L"--ends", std::wstring(20000, L'x')}, L"An argument is longer than 512 characters."},
+        {{L"status", std::wstring(513, L'y')}, L"An argument is longer than 512 characters."},
+        {std::vector<std::wstring>(25, L"--json"), L"Too many arguments (more than 24)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -172,7 +176,13 @@ TEST(ScriptCommand, BadArgumentsAreNamed) {
         EXPECT_FALSE(r.Ok);
         EXPECT_NE(r.Error.find(c.named), std::wstring::npos) << testing::PrintToString(r.Error);
         EXPECT_EQ(r.Error.find(L'\n'), std::wstring::npos);
+        EXPECT_LT(r.Error.size(), 200u);
     }
+    // At the limits a request still fits the wire, with the longest password.
+    std::vector<std::wstring> longest(kScriptArgCountLimit, std::wstring(kScriptArgLengthLimit, L'z'));
+    longest[0] = L"status";
+    EXPECT_NE(Parse(longest).Error.find(L"\"zzz"), std::wstring::npos) << "read past the limits, as any argument";
+    EXPECT_TRUE(DecodeScriptRequest(EncodeScriptRequest(std::wstring(kScriptPasswordLimit, L'p'), longest)));
 }
 
 // The command becomes the editor's values; validation then refuses what the window refuses.
@@ -258,6 +268,18 @@ TEST(ScriptCommand, TheWireIsReadStrictly) {
     std::wstring wire = EncodeScriptAnswer(answer);
     wire[wire.find(L'3')] = L'9';
     EXPECT_FALSE(DecodeScriptAnswer(wire));
+
+    // A long answer travels whole; one past the limit becomes a line that says so.
+    const std::wstring longText = std::wstring(12000, L'a') + L"end";
+    back = DecodeScriptAnswer(EncodeScriptAnswer({seRefused, longText, false}));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Text, longText);
+    back = DecodeScriptAnswer(EncodeScriptAnswer({seRefused, std::wstring(kScriptAnswerLimit + 1, L'a'), false}));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Exit, seRefused);
+    EXPECT_EQ(back->Text, L"The answer is too long to be shown (65537 characters).");
+    // A password past what the companion reads is not a request.
+    EXPECT_FALSE(DecodeScriptRequest(EncodeScriptRequest(std::wstring(kScriptPasswordLimit + 1, L'p'), {L"cancel"})));
 }
 
 }  // namespace

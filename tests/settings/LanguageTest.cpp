@@ -104,6 +104,25 @@ TEST_F(LanguagePack, AMissingLanguageFallsBackToEnglishAndKeepsTheName) {
     EXPECT_TRUE(host.FatalMessages.empty());
 }
 
+// Fault: "Language=..\outside\evil" in config.ini loaded a file outside the folder.
+TEST_F(LanguagePack, ALanguageIsANameInTheFolderAndNothingElse) {
+    host.AddFile(kEnglish, {{L"Translation", L"pmExit", L"Exit"}});
+    const wchar_t* names[] = {L"..\\outside\\evil", L"../outside/evil", L"C:\\evil", L"sub\\German",
+                              L"German.ini:hidden", L"..", L"German.", L"\\\\server\\share\\evil"};
+    for (const wchar_t* name : names) {
+        SCOPED_TRACE(WideToUtf8(name));
+        host.AddFile(kFolder + name + L".ini", {{L"Translation", L"pmExit", L"planted"}});
+        Load(name);
+        EXPECT_EQ(pack.ActiveLangFile(), kEnglish);
+        EXPECT_EQ(pack.GetLangText(L"Translation", L"pmExit", L""), L"Exit");
+        EXPECT_EQ(language, L"old");
+    }
+    // Names of the shipped kind still load.
+    host.AddFile(kChinese, {{L"Translation", L"pmExit", L"zh"}});
+    Load(L"Chinese (Simplified)");
+    EXPECT_EQ(pack.ActiveLangFile(), kChinese);
+}
+
 TEST_F(LanguagePack, NeitherFileEndsTheProgramWithThePlainMessage) {
     int applied = 0;
     pack.OnLanguageLoaded = [&] { ++applied; };

@@ -282,12 +282,14 @@ TEST_F(SupportCenterTest, ScreenshotHidesTheWindowAndShowsItAgainHoweverItEnds) 
     EXPECT_TRUE(Host.IsShown(form));
     FinishUpload(form);
     EXPECT_EQ(Scripts().back(), L"uploadCallback(\"orva1.tmp.png\", \"%7B%22ok%22%3A1%7D\")");
+    EXPECT_FALSE(std::filesystem::exists(Os.Captured)) << "sent, the picture is not left behind";
     // A capture too large for the service: the size message, no upload.
     Os.Captured = File("orva2.tmp.png", "PNG");
     Os.Sizes[Os.Captured] = 6000000;
     EXPECT_TRUE(Os.Events->BeforeNavigate(L"javascript:screenshot;"));
     EXPECT_EQ(Os.Log.back(), L"error The file can't be larger than 5M");
     EXPECT_EQ(Http->Posts().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(Os.Captured)) << "refused, the picture is not left behind either";
 }
 
 }  // namespace

@@ -136,4 +136,29 @@ TEST_F(CrashReportWine, AnUnexpectedErrorLeavesTheReportTheDumpAndTheArmedTask) 
     EXPECT_EQ(FileBytes(config), before);
 }
 
+// Fault: both files were opened to be overwritten, and through links planted under
+// their names the elevated program overwrote other files with the dump and the report.
+TEST_F(CrashReportWine, LinksPlantedUnderTheReportsNamesAreNotWrittenThrough) {
+    TTempFolder elsewhere;
+    const std::string secret = "another file's text, not the user's to read\r\n";
+    const std::wstring victims[] = {elsewhere.Path() + L"\\victim-report.txt", elsewhere.Path() + L"\\victim-dump.bin"};
+    const std::wstring* names[] = {&report, &dump};
+    for (int i = 0; i < 2; ++i) {
+        WriteBytes(victims[i], secret);
+        ASSERT_TRUE(CreateHardLinkW(names[i]->c_str(), victims[i].c_str(), nullptr));
+    }
+    std::wstring message;
+    EXPECT_EQ(CrashOnPurpose(message), 3u);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(WideToUtf8(*names[i]));
+        EXPECT_EQ(FileBytes(victims[i]), secret) << "the linked file stays as it was";
+        DeleteFileW(victims[i].c_str());
+    }
+    // Both written all the same, new, without the other file's text.
+    const std::string text = FileBytes(report);
+    EXPECT_NE(text.find("crash on purpose"), std::string::npos) << text;
+    EXPECT_EQ(text.find("another file's text"), std::string::npos) << text;
+    EXPECT_EQ(FileBytes(dump).substr(0, 4), "MDMP");
+}
+
 }  // namespace

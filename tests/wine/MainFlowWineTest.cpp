@@ -17,6 +17,7 @@
 #include "shell/Entry.h"
 #include "system/OsFacts.h"
 #include "system/TextUtil.h"
+#include "tests/wine/ConsoleRun.h"
 #include "tests/wine/WineTestSupport.h"
 
 namespace {
@@ -511,58 +512,6 @@ TEST_F(MainFlow, ArmedProgramWaitsInTheTrayAndItsMenuBringsTheWindowBack) {
 }
 
 // ---- The command line -----------------------------------------------------------
-
-struct TConsoleRun {
-    DWORD Exit = STILL_ACTIVE;
-    std::string Out, Err;
-};
-
-std::string ReadAll(HANDLE pipe) {
-    std::string text;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
-    return text;
-}
-
-// Runs the console companion with its output and input through pipes, as a script would.
-TConsoleRun RunConsole(const std::wstring& exe, const std::wstring& args, const std::string& input = {}) {
-    TConsoleRun run;
-    SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
-    HANDLE inRead, inWrite, outRead, outWrite, errRead, errWrite;
-    if (!CreatePipe(&inRead, &inWrite, &sa, 0) || !CreatePipe(&outRead, &outWrite, &sa, 0) ||
-        !CreatePipe(&errRead, &errWrite, &sa, 0))
-        return run;
-    for (HANDLE ours : {inWrite, outRead, errRead}) SetHandleInformation(ours, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = inRead;
-    si.hStdOutput = outWrite;
-    si.hStdError = errWrite;
-    PROCESS_INFORMATION pi{};
-    std::wstring line = L"\"" + exe + L"\" " + args;
-    const bool started = CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                                        nullptr, &si, &pi);
-    CloseHandle(inRead);
-    CloseHandle(outWrite);
-    CloseHandle(errWrite);
-    if (started) {
-        DWORD written = 0;
-        if (!input.empty()) WriteFile(inWrite, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
-        CloseHandle(inWrite);
-        run.Out = ReadAll(outRead);
-        run.Err = ReadAll(errRead);
-        if (WaitForSingleObject(pi.hProcess, 90000) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &run.Exit);
-        CloseHandle(pi.hProcess);
-        CloseHandle(pi.hThread);
-    } else {
-        CloseHandle(inWrite);
-    }
-    CloseHandle(outRead);
-    CloseHandle(errRead);
-    return run;
-}
 
 // The test copy beside the companion under the name the companion starts.
 class CommandLine : public MainFlow {
