@@ -81,18 +81,26 @@ sign_file() {
   }
   rm -f "$out.sign.log"
   sign_verify "$out" "${tsa_check[@]}"
+  # osslsigncode still succeeds when the time stamp does not verify (it checks
+  # the certificate at the present time instead): the stamp is checked here.
+  if [ -n "$SIGN_TSA" ] && ! grep -q "^Timestamp Server Signature verification: ok" "$out.verify.log"; then
+    cat "$out.verify.log" >&2
+    log "FAILED: the time stamp of $(basename "$out") does not verify"
+    return 1
+  fi
+  rm -f "$out.verify.log"
 }
 
 # sign_verify FILE [further verify options]: the signature matches the file and
 # chains to the given root (revocation lists are not fetched: no network here).
+# Its report stays in FILE.verify.log for the caller.
 sign_verify() {
   local file=$1
   shift
-  osslsigncode verify -CAfile "$SIGN_ROOT" -ignore-cdp "$@" -in "$file" >"$file.verify" 2>&1 || {
-    cat "$file.verify" >&2
+  osslsigncode verify -CAfile "$SIGN_ROOT" -ignore-cdp "$@" -in "$file" >"$file.verify.log" 2>&1 || {
+    cat "$file.verify.log" >&2
     log "FAILED: the signature of $(basename "$file") does not verify"
-    rm -f "$file.verify"
+    rm -f "$file.verify.log"
     return 1
   }
-  rm -f "$file.verify"
 }

@@ -145,6 +145,7 @@ export PATH="$work/shim:$PATH"
 signs_both() {  # signs_both LABEL: the program and the MSI, signed and verified
   sign_setup "$work/throwaway" && sign_file unsigned.exe "signed-$1.exe" && sign_file unsigned.msi "signed-$1.msi"
 }
+signs_exe() { sign_setup "$work/throwaway" && sign_file unsigned.exe "signed-$1.exe"; }
 clear_env() {
   unset DORMERO_SIGN_CERT DORMERO_SIGN_KEY DORMERO_SIGN_ROOT DORMERO_SIGN_PASS DORMERO_SIGN_PASS_FILE \
     DORMERO_SIGN_TSA DORMERO_SIGN_TSA_ROOT DORMERO_SIGN_PKCS11_MODULE
@@ -156,10 +157,18 @@ export DORMERO_SIGN_CERT=chain.crt DORMERO_SIGN_KEY=leaf-encrypted.key DORMERO_S
 export DORMERO_SIGN_PASS_FILE=pass.txt DORMERO_SIGN_TSA=$TSA_URL DORMERO_SIGN_TSA_ROOT=root.crt
 check "signed and verified against the root" signs_both file
 check "the responder was asked for the time stamps" test "$(wc -l <tsa-requests)" -ge 2
-check "the time stamp verifies against the time-stamp root" \
-  osslsigncode verify -CAfile root.crt -TSA-CAfile root.crt -ignore-cdp -in signed-file.exe
-check "the signature holds the time stamp (a wrong time-stamp root fails it)" \
-  refuses osslsigncode verify -CAfile root.crt -TSA-CAfile otherroot.crt -ignore-cdp -in signed-file.exe
+# osslsigncode answers success even when the stamp fails, so its report is read.
+stamp_check() {  # stamp_check FILE TSA-ROOT: what the report says of the time stamp
+  osslsigncode verify -CAfile root.crt -TSA-CAfile "$2" -ignore-cdp -in "$1" 2>&1 |
+    sed -n 's/^Timestamp Server Signature verification: //p'
+}
+check "the program's time stamp verifies against the time-stamp root" test "$(stamp_check signed-file.exe root.crt)" = ok
+check "the MSI's time stamp verifies against the time-stamp root" test "$(stamp_check signed-file.msi root.crt)" = ok
+check "the time stamp is checked (a wrong time-stamp root fails it)" \
+  test "$(stamp_check signed-file.exe otherroot.crt)" = failed
+DORMERO_SIGN_TSA_ROOT=otherroot.crt
+check "signing refuses a time stamp that does not verify" refuses signs_exe badstamp
+DORMERO_SIGN_TSA_ROOT=root.crt
 check "a root the chain does not lead to fails it" \
   refuses osslsigncode verify -CAfile otherroot.crt -ignore-timestamp -ignore-cdp -in signed-file.msi
 check "the leaf and intermediate alone are no trust anchor" \
@@ -171,8 +180,8 @@ export DORMERO_SIGN_CERT=chain.crt DORMERO_SIGN_KEY=leaf-encrypted.key DORMERO_S
 DORMERO_SIGN_PASS=$(cat pass.txt)
 export DORMERO_SIGN_PASS
 check "signed and verified" signs_both env
-DORMERO_SIGN_PASS=wrong
-check "a wrong password signs nothing" refuses sign_file unsigned.exe signed-wrong.exe
+DORMERO_SIGN_PASS=Tr0ub4dor-not-it
+check "a wrong password signs nothing" refuses signs_exe badpass
 
 log "settings that cannot work are refused before signing"
 clear_env
@@ -201,11 +210,11 @@ clear_env
 export SOFTHSM2_CONF="$work/softhsm2.conf"
 export DORMERO_SIGN_CERT=chain.crt DORMERO_SIGN_KEY="pkcs11:token=dormero;object=leaf;type=private"
 export DORMERO_SIGN_PKCS11_MODULE=/usr/lib/softhsm/libsofthsm2.so DORMERO_SIGN_ROOT=root.crt
-DORMERO_SIGN_PASS=0000-0000
+DORMERO_SIGN_PASS=9999-1111
 export DORMERO_SIGN_PASS
-check "a wrong PIN signs nothing" refuses sign_file unsigned.exe signed-wrongpin.exe
+check "a wrong PIN signs nothing" refuses signs_exe badpin
 
-secret_in_args() { grep -q -e 'correct horse' -e '4711-0815' -e 'wrong' -e '0000-0000' osslsigncode-args; }
+secret_in_args() { grep -q -e 'correct horse' -e '4711-0815' -e 'Tr0ub4dor' -e '9999-1111' osslsigncode-args; }
 check "osslsigncode ran" test -s osslsigncode-args
 check "no password or PIN was ever an argument" refuses secret_in_args
 
