@@ -32,7 +32,15 @@ msi_build() {
   # - ARPINSTALLLOCATION, the install folder in Apps & features (an immediate
   #   property action; wixl makes every custom action deferred);
   # - the upgrade's upper bound taken inclusive (attribute 512): Windows Installer
-  #   compares three numbers, so another build of the same three is replaced too.
+  #   compares three numbers, so another build of the same three is replaced too;
+  # - "Dormero.exe /close" of the installed program (type 34: a program in a folder,
+  #   98 with "go on whatever it answers"), before an older package is removed or
+  #   this one is: a running copy would keep its files in use and its task in
+  #   memory. It ends the copy with message 0x80E and waits a bounded time; only
+  #   when the installed program says it knows the switch (CLOSESWITCH). The
+  #   logon task and the settings stay, so the program installed next arms the
+  #   task again at the next logon. Immediate, as a deferred action cannot run
+  #   before RemoveExistingProducts (1401).
   msi_query "$out" \
     'CREATE TABLE `Environment` (`Environment` CHAR(72) NOT NULL, `Name` CHAR(255) NOT NULL LOCALIZABLE, `Value` CHAR(255) LOCALIZABLE, `Component_` CHAR(72) NOT NULL PRIMARY KEY `Environment`)' \
     "INSERT INTO \`Environment\` (\`Environment\`, \`Name\`, \`Value\`, \`Component_\`) VALUES ('MachinePath', '=-*PATH', '[~];[INSTALLDIR]', 'DormeroCom')" \
@@ -40,6 +48,8 @@ msi_build() {
     "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Sequence\`) VALUES ('WriteEnvironmentStrings', 5200)" \
     "INSERT INTO \`CustomAction\` (\`Action\`, \`Type\`, \`Source\`, \`Target\`) VALUES ('SetInstallLocation', 51, 'ARPINSTALLLOCATION', '[INSTALLDIR]')" \
     "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Condition\`, \`Sequence\`) VALUES ('SetInstallLocation', 'NOT Installed', 1001)" \
+    "INSERT INTO \`CustomAction\` (\`Action\`, \`Type\`, \`Source\`, \`Target\`) VALUES ('EndRunningCopy', 98, 'INSTALLDIR', '\"[INSTALLDIR]Dormero.exe\" /close')" \
+    "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Condition\`, \`Sequence\`) VALUES ('EndRunningCopy', 'CLOSESWITCH AND (Installed OR WIX_UPGRADE_DETECTED)', 1300)" \
     "DELETE FROM \`Upgrade\` WHERE \`ActionProperty\` = 'WIX_UPGRADE_DETECTED'" \
     "INSERT INTO \`Upgrade\` (\`UpgradeCode\`, \`VersionMax\`, \`Attributes\`, \`ActionProperty\`) VALUES ('$MSI_UPGRADE_CODE', '$version', 513, 'WIX_UPGRADE_DETECTED')"
 }
