@@ -91,7 +91,7 @@ def check_scoop(dist, version, url_base, zip_path, faults):
         faults.append("scoop: hash is not the zip's SHA-256")
     names = set(zipfile.ZipFile(zip_path).namelist())
     root = m.get("extract_dir", "")
-    if root and f"{root}/" not in names:
+    if root and not any(n.startswith(f"{root}/") for n in names):
         faults.append(f"scoop: extract_dir {root} is not a folder of the zip")
 
     def in_zip(path):
