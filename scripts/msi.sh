@@ -11,6 +11,19 @@ msi_product_code() {
     "$MSI_UPGRADE_CODE" "$1"
 }
 
+# pe_file_version FILE: the file version of a program's version resource
+# (VS_FIXEDFILEINFO), or nothing.
+pe_file_version() {
+  python3 - "$1" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+at = data.find(struct.pack("<I", 0xFEEF04BD))
+if at >= 0:
+    ms, ls = struct.unpack_from("<II", data, at + 8)
+    print(f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}")
+PY
+}
+
 # msi_query MSI SQL...: each statement on the package's database.
 msi_query() {
   local msi=$1 q
@@ -26,6 +39,14 @@ msi_build() {
   (cd "$stage" && wixl -a x64 -D Version="$version" -D ProductCode="$(msi_product_code "$version")" \
     -o "$out" "$stage/Dormero.wxs" 2>"$out.log") || { cat "$out.log" >&2; rm -f "$out.log"; return 1; }
   rm -f "$out.log"
+  # wixl lists every file unversioned; Windows Installer compares a program's
+  # version before it replaces it, so both programs get theirs.
+  local file version_of
+  for file in Dormero.exe:DormeroExe Dormero.com:DormeroCom; do
+    version_of=$(pe_file_version "$stage/${file%%:*}")
+    [ -n "$version_of" ] || { log "FAILED: ${file%%:*} has no version resource"; return 1; }
+    msi_query "$out" "UPDATE \`File\` SET \`Version\` = '$version_of' WHERE \`File\` = '${file##*:}'" || return 1
+  done
   # What wixl cannot write:
   # - the program folder at the end of the machine PATH, taken off again on removal
   #   ("=" set, "-" remove on uninstall, "*" the system's variable; "[~];" appends);
