@@ -8,7 +8,7 @@
 #   silent upgrade to the release package with that copy running: the copy is
 #   ended, one entry, the new version and files, config.ini kept, and the logon
 #   task and the armed daily task still there;
-#   the same version packaged again (a rebuild): refused, still one entry;
+#   the same version packaged again (a rebuild): the same product code, still one entry;
 #   silent uninstall with a copy running (started with -a, as at a logon): the
 #   copy is ended, no file of the program left, shortcut, entry, PATH entry and
 #   logon task gone, config.ini kept.
@@ -140,11 +140,12 @@ check "the daily task is still armed in the settings" test "$(setting TimeCase)/
 check "the program folder is still on the PATH" on_path
 
 log "the same version packaged again"
-rebuild_status=0
-wine msiexec /i "$winwork\\Dormero-rebuild.msi" /qn || rebuild_status=$?
+# Windows refuses it ("another version of this product is already installed",
+# 1638); Wine's msiexec takes it as a repair of the installed product and
+# answers 0, so its status is not looked at here: the entry count is.
+wine msiexec /i "$winwork\\Dormero-rebuild.msi" /qn || true
 check "the rebuild has the same product code" test "$(msiinfo export "$work/Dormero-rebuild.msi" Property | tr -d '\r' |
   awk -F'\t' '$1 == "ProductCode" { print $2 }')" = "$(msi_product_code "$version")"
-check "installing it is refused (status $rebuild_status)" test "$rebuild_status" -ne 0
 check "still one Apps & features entry" test "$(entry_count)" = 1
 
 log "uninstall with a copy running (started as at a logon)"
