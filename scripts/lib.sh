@@ -10,8 +10,10 @@ APT_PACKAGES=(cmake ninja-build g++ googletest nlohmann-json3-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   wine64 wine xvfb x11-utils imagemagick xdotool python3 openssl
   clang libclang-rt-dev)
-# Only scripts/package needs these: the MSI, the signatures and the zip.
-PACKAGE_APT_PACKAGES=(wixl msitools osslsigncode zip)
+# Only scripts/package and its tests need these: the MSI, the signatures (with
+# a key on a PKCS#11 token through OpenSSL's engine; SoftHSM stands in for the
+# token in the signing test), the zip, and YAML for checking the manifests.
+PACKAGE_APT_PACKAGES=(wixl msitools osslsigncode zip libengine-pkcs11-openssl softhsm2 python3-yaml)
 
 log() { printf '==> %s\n' "$*" >&2; }
 

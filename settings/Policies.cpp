@@ -33,17 +33,39 @@ bool DaysFit(TShutTime kind, uint32_t days) {
     return true;
 }
 
-TEnforcedTask ReadEnforcedTask(IRegistryValues& values) {
+// The enforced task, or why its values make none: an empty reason with the
+// task off means no task values at all.
+TEnforcedTask ReadEnforcedTask(IRegistryValues& values, std::wstring& invalidReason) {
+    invalidReason.clear();
+    uint32_t type = 0;
+    std::string bytes;
+    bool any = false;
+    for (const wchar_t* name : {policy::kTaskAction, policy::kTaskKind, policy::kTaskTime, policy::kTaskDays})
+        any = any || values.ReadValue(name, type, bytes);
+    if (!any) return {};
+
+    auto refuse = [&](const wchar_t* reason) {
+        invalidReason = reason;
+        return TEnforcedTask{};
+    };
     TEnforcedTask task;
     uint32_t action = 0, kind = 0, days = 0, reminder = 0;
     std::wstring timeText;
     TTime time = 0;
-    if (!ReadDword(values, policy::kTaskAction, action) || action > static_cast<uint32_t>(csLock)) return {};
+    if (!ReadDword(values, policy::kTaskAction, action) || action > static_cast<uint32_t>(csLock))
+        return refuse(L"TaskAction is missing or not a DWORD from 0 to 6.");
     if (!ReadDword(values, policy::kTaskKind, kind) || kind > static_cast<uint32_t>(stMonthly) ||
-        !IsRepeatingKind(static_cast<TShutTime>(kind))) return {};
-    if (!ReadText(values, policy::kTaskTime, timeText) || !ParsePolicyTime(timeText, time)) return {};
+        !IsRepeatingKind(static_cast<TShutTime>(kind)))
+        return refuse(L"TaskKind is missing or not a DWORD of 3 (daily), 5 (weekly) or 6 (monthly).");
+    if (!ReadText(values, policy::kTaskTime, timeText) || !ParsePolicyTime(timeText, time))
+        return refuse(L"TaskTime is missing or not a time of day written HH:MM (24-hour).");
     const TShutTime k = static_cast<TShutTime>(kind);
-    if (k != stDaily && (!ReadDword(values, policy::kTaskDays, days) || !DaysFit(k, days))) return {};
+    if (k != stDaily && (!ReadDword(values, policy::kTaskDays, days) || !DaysFit(k, days)))
+        return refuse(k == stWeekly
+                          ? L"TaskDays is missing or names no weekday: a weekly task needs the sum of its days "
+                            L"(Sunday 2, Monday 4, ..., Saturday 128)."
+                          : L"TaskDays is missing or names no day of the month: a monthly task needs the sum of "
+                            L"2 to the power of each day (day 1 is 2, ..., day 31 is 2147483648).");
     task.On = true;
     task.Action = static_cast<TShutAction>(action);
     task.Kind = k;
@@ -83,6 +105,7 @@ TPolicies ReadPolicies(IRegistryValues& values) {
     p.SupportOff = off(policy::kDisableSupport);
     std::wstring language;
     if (ReadText(values, policy::kDefaultLanguage, language) && IsLanguageName(language)) p.DefaultLanguage = language;
-    p.Task = ReadEnforcedTask(values);
+    p.Task = ReadEnforcedTask(values, p.TaskInvalidReason);
+    p.TaskInvalid = !p.TaskInvalidReason.empty();
     return p;
 }

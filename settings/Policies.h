@@ -49,6 +49,12 @@ struct TPolicies {
     bool SupportOff = false;
     std::wstring DefaultLanguage;  // a language file's base name; empty: none
     TEnforcedTask Task;
+    // Values of an enforced task are there but do not make one (a weekly task
+    // with no day, a time that is not HH:MM): the task stays off, and the user
+    // is told that the administrator's task is invalid, and why (English, for
+    // the administrator to act on).
+    bool TaskInvalid = false;
+    std::wstring TaskInvalidReason;
     bool operator==(const TPolicies&) const = default;
 };
 
@@ -57,7 +63,8 @@ inline constexpr int kMaxPolicyReminderMinutes = 1440;
 // Reads every policy from the key's values; one that is missing or malformed
 // (wrong type, size or range) is left at "no policy". The enforced task counts
 // only when its action, kind, time and, for weekly and monthly, its days are
-// all well-formed.
+// all well-formed; when some of those values are there but they do not make a
+// task, TaskInvalid says so with the reason. A reminder alone makes no task.
 TPolicies ReadPolicies(IRegistryValues& values);
 
 // "HH:MM" (or "H:MM"), 24-hour, as a time of day; false for anything else.

@@ -6,6 +6,12 @@ int RunEntry(const std::vector<std::wstring>& args, IEntryOs& os) {
         os.RemoveLogonTask();
         return 0;
     }
+    // The installer's call before it replaces or removes the files: the
+    // running copy must not hand over, and nothing else starts.
+    if (!args.empty() && args[0] == kCloseSwitch) {
+        os.EndRunningCopies();
+        return 0;
+    }
     if (os.HandOverToRunningCopy()) return 0;
     if (!args.empty() && args[0] == kRelaunchSwitch) {
         os.StartPlainCopy();

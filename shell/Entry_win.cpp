@@ -48,6 +48,24 @@ public:
 
     void RunApplication() override { ::RunApplication(FArgs, FMakePowerOps); }
 
+    void EndRunningCopies() override {
+        // One copy per logon, but a copy that does not end in time must not keep
+        // this loop going: at most a few rounds.
+        for (int round = 0; round < 4; ++round) {
+            HWND running = FindWindowW(kMainWindowClass, nullptr);
+            if (!running) return;
+            DWORD pid = 0;
+            GetWindowThreadProcessId(running, &pid);
+            HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+            // Posted: the copy ends while handling it, so a sent message would not return cleanly.
+            PostMessageW(running, kEndAtOnceMessage, 0, 0);
+            if (!process) return;
+            const DWORD waited = WaitForSingleObject(process, kCloseWaitMs);
+            CloseHandle(process);
+            if (waited != WAIT_OBJECT_0) return;
+        }
+    }
+
     std::vector<std::wstring> FArgs;
     TPowerOpsFactory FMakePowerOps;
 };

@@ -170,8 +170,44 @@ TEST(PolicyReader, AMalformedPartLeavesTheTaskOut) {
         TFakePolicyKey key;
         PutWeeklyTask(key);
         c.Spoil(key);
-        EXPECT_EQ(ReadPolicies(key).Task, TEnforcedTask{}) << c.What;
+        const TPolicies p = ReadPolicies(key);
+        EXPECT_EQ(p.Task, TEnforcedTask{}) << c.What;
+        // Refused visibly: the user is told the administrator's task is invalid.
+        EXPECT_TRUE(p.TaskInvalid) << c.What;
+        EXPECT_FALSE(p.TaskInvalidReason.empty()) << c.What;
     }
+}
+
+TEST(PolicyReader, TheReasonNamesTheValueThatSpoilsTheTask) {
+    const std::pair<std::function<void(TFakePolicyKey&)>, std::wstring> cases[] = {
+        {[](TFakePolicyKey& k) { k.Dword(policy::kTaskAction, 9); }, policy::kTaskAction},
+        {[](TFakePolicyKey& k) { k.Values.erase(policy::kTaskKind); }, policy::kTaskKind},
+        {[](TFakePolicyKey& k) { k.Text(policy::kTaskTime, L"6 pm"); }, policy::kTaskTime},
+        {[](TFakePolicyKey& k) { k.Dword(policy::kTaskDays, 0); }, policy::kTaskDays},
+    };
+    for (const auto& [spoil, name] : cases) {
+        TFakePolicyKey key;
+        PutWeeklyTask(key);
+        spoil(key);
+        const TPolicies p = ReadPolicies(key);
+        EXPECT_TRUE(p.TaskInvalid) << std::string(name.begin(), name.end());
+        EXPECT_NE(p.TaskInvalidReason.find(name), std::wstring::npos) << std::string(name.begin(), name.end());
+    }
+}
+
+TEST(PolicyReader, NoTaskValuesOrAReminderAloneIsNoInvalidTask) {
+    TFakePolicyKey key;
+    key.Dword(policy::kDisableNews, 1);
+    EXPECT_FALSE(ReadPolicies(key).TaskInvalid);
+    key.Dword(policy::kTaskReminder, 10);
+    const TPolicies p = ReadPolicies(key);
+    EXPECT_FALSE(p.TaskInvalid);
+    EXPECT_FALSE(p.Task.On);
+
+    TFakePolicyKey good;
+    PutWeeklyTask(good);
+    EXPECT_FALSE(ReadPolicies(good).TaskInvalid);
+    EXPECT_TRUE(ReadPolicies(good).TaskInvalidReason.empty());
 }
 
 TEST(PolicyReader, AMalformedReminderKeepsTheTaskAndTheUsersReminder) {

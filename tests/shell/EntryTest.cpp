@@ -20,6 +20,7 @@ struct FakeEntryOs : IEntryOs {
         return mutexTaken;
     }
     void RunApplication() override { calls.push_back("run"); }
+    void EndRunningCopies() override { calls.push_back("close"); }
 };
 
 using Calls = std::vector<std::string>;
@@ -44,6 +45,10 @@ TEST(Entry, Steps) {
         {"/unregister beside a running copy", {L"/unregister"}, true, true, {"unregister"}},
         {"/unregister counts only first", {L"-a", L"/unregister"}, false, false, {"find", "mutex", "run"}},
         {"/UNREGISTER is no switch", {L"/UNREGISTER"}, false, false, {"find", "mutex", "run"}},
+        // The installer ends the running copy before it replaces the files: no hand-over to it.
+        {"/close ends the running copy and ends", {L"/close"}, true, true, {"close"}},
+        {"/close with no copy running", {L"/close"}, false, false, {"close"}},
+        {"/close counts only first", {L"-a", L"/close"}, false, false, {"find", "mutex", "run"}},
     };
     for (auto& c : cases) {
         FakeEntryOs os;
