@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ScheduleEditor.h"
+#include "system/Format.h"
 
 TTaskService::TTaskService(ITaskServicePort& port, TConfig& config, TLangLookup lang)
     : FPort(port), FConfig(config), FLang(std::move(lang)), FArmed(*this, FLang) {}
@@ -44,6 +45,14 @@ std::vector<std::wstring> TTaskService::Start(const TEditorValues& shown) {
         }
     }
     FConfig.started = IsArmed();
+    // A task the administrator meant but whose values do not make one is not armed, and the user hears why.
+    if (FConfig.Policies.TaskInvalid) {
+        const wchar_t* english = L"Your administrator set a task for this PC, but its settings are not valid, so it "
+                                 L"is not running: %s";
+        const std::vector<TFormatArg> reason{FConfig.Policies.TaskInvalidReason};
+        messages.push_back(FormatText(Lang(L"Message", L"ManagedTaskInvalid", english), reason)
+                               .value_or(FormatText(english, reason).value_or(english)));
+    }
     // The administrator's task comes back at every logon only through the logon task.
     if (FConfig.Policies.Task.On && IsArmed()) {
         FLogonMessages.clear();

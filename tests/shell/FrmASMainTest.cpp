@@ -1358,3 +1358,19 @@ TEST_F(MainWindow, TheEnforcedTaskOpensNoBoxWhileTheProgramStarts) {
     host.Advance(1000);
     EXPECT_EQ(shown, L"Dormero runs from a folder that users can change.");
 }
+
+// A task the administrator meant but whose values make none is not armed, and the
+// user is told why once the window's clock runs, not silently ignored.
+TEST_F(MainWindow, AnInvalidEnforcedTaskIsToldNotIgnored) {
+    policies.Dword(policy::kTaskAction, csReboot);
+    policies.Dword(policy::kTaskKind, stWeekly);
+    policies.Text(policy::kTaskTime, L"22:00");
+    auto form = Create(true);
+    EXPECT_FALSE(form->IsArmed());
+    std::wstring shown;
+    AnswerBox(shown);
+    host.Advance(1000);
+    EXPECT_EQ(shown.rfind(L"Your administrator set a task for this PC, but its settings are not valid", 0), 0u)
+        << shown;
+    EXPECT_GT(shown.size(), 90u) << "the reason follows: " << shown;
+}
