@@ -5,13 +5,9 @@
 # language and both themes; DORMERO_SHOT_DPI=144 takes them at 150 %.
 # Saved to build/screens/window-*.png.
 source "$(dirname "$0")/../../scripts/lib.sh"
-# The Chinese language file needs a font with its characters.
-APT_PACKAGES+=(fonts-wqy-microhei)
 ensure_packages
 unset DISPLAY
 start_wine
-# The Chinese file names the system font of Chinese Windows; here it is the free one.
-wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft YaHei' /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1 || true
 out="$BUILD/screens"
 mkdir -p "$out"
 run="$BUILD/shots"
