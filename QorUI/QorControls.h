@@ -392,7 +392,12 @@ public:
     TQorDateOrder DateOrder = TQorDateOrder::YMD;
     std::wstring DateSeparator = L"-";
     std::wstring AMDesignator = L"AM", PMDesignator = L"PM";
+    // A list beside the picker shows AM or PM: the 12-hour picker shows the hours only,
+    // so that the mark is not shown twice.
+    bool AmPmBeside = false;
     std::wstring DisplayText() const;
+    // The same text as a format of the system's picker.
+    std::wstring Format() const;
 
     // User actions: the up and down buttons move the selected field by one.
     TQorDateField SelectedField = TQorDateField::Hour;
