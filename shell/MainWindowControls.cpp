@@ -94,6 +94,7 @@ void TFrmASMain::BuildControls() {
     pkspecialdata = Make<TQorDateTimePicker>(*this, L"pkspecialdata", pnlSpecial, 0, 2, 120, 28);
     pkspecialtime = Make<TQorDateTimePicker>(*this, L"pkspecialtime", pnlSpecial, 128, 2, 110, 28);
     pkspecialtime->Kind = TQorDateTimeKind::Time;
+    pkspecialtime->AmPmBeside = true;  // cbbtime
     cbbtime = Make<TQorComboBox>(*this, L"cbbtime", pnlSpecial, 246, 2, 70, 28);
     cbbtime->SetVisible(false);
 
@@ -118,6 +119,7 @@ void TFrmASMain::BuildControls() {
     pnlDaily = Make<TQorPanel>(*this, L"pnlDaily", OrvaPanel2, 170, 128, 330, 112);
     pkdaily = Make<TQorDateTimePicker>(*this, L"pkdaily", pnlDaily, 0, 2, 110, 28);
     pkdaily->Kind = TQorDateTimeKind::Time;
+    pkdaily->AmPmBeside = true;  // cbbtime1
     pkdaily->SetDateTime(kFormDailyTime);
     cbbtime1 = Make<TQorComboBox>(*this, L"cbbtime1", pnlDaily, 116, 2, 70, 28);
     cbbtime1->SetVisible(false);
