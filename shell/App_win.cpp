@@ -76,7 +76,10 @@ public:
         if (!Form) return;
         Form->wsmsgbx1->MsgDlg(GetLangText(caption.Section, caption.Key, caption.Default),
                                ComposeTaskErrorText(GetLangText(text.Section, text.Key, text.Default), detail),
-                               TMsgDlgType::mtError, mbOK);
+                               // The icon says what the caption says.
+                               std::wstring_view(caption.Key) == kCaptionInformation.Key ? TMsgDlgType::mtInformation
+                                                                      : TMsgDlgType::mtError,
+                               mbOK);
     }
 };
 
