@@ -41,6 +41,26 @@ private:
     }
 };
 
+// A control's kind is its most derived class's: a form's client frame is a panel, a
+// menu button a button, a rich label not a plain one.
+TEST(QorControl, EachControlTellsItsKind) {
+    TQorForm form(L"FrmKinds");
+    struct TCase {
+        TQorControl* Control;
+        TQorKind Kind;
+    } cases[] = {
+        {&form.Add<TQorControl>(L"plain"), TQorKind::Plain},
+        {&form.WorkFrame(), TQorKind::Panel},
+        {&form.Add<TQorButton>(L"btn"), TQorKind::Button},
+        {&form.Add<TQorMenuButton>(L"btnMenu"), TQorKind::Button},
+        {&form.Add<TQorLabel>(L"lbl"), TQorKind::Label},
+        {&form.Add<TQorAdvLabel>(L"lblAdv"), TQorKind::AdvLabel},
+        {&form.Add<TQorDateTimePicker>(L"pk"), TQorKind::DateTimePicker},
+        {&form.Add<TQorUpDown>(L"spin"), TQorKind::UpDown},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(c.Control->ControlKind(), c.Kind) << c.Control->Name().c_str();
+}
+
 TEST(QorCheckBox, SettingTheSameValueRaisesNothing) {
     TEditorForm f;
     TLog log;
