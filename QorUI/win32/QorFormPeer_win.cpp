@@ -188,7 +188,11 @@ HBRUSH TQorFormPeer::BackgroundBrush(const TQorControl* container) { return Soli
 
 void TQorFormPeer::ModelChanged(TQorChange change) {
     if (change == TQorChange::Text) SetWindowTextW(Handle(), FForm.Caption().c_str());
-    if (change == TQorChange::Look) UpdateFrameButtonTips();
+    if (change == TQorChange::Look) {
+        // A new theme or language: the skin pictures are drawn anew at their next painting.
+        DropSkinBitmaps();
+        UpdateFrameButtonTips();
+    }
     if (change == TQorChange::Focus) {
         HWND target = FForm.ActiveControl() ? ControlWindow(*FForm.ActiveControl()) : nullptr;
         if (target && GetFocus() != target) SetFocus(target);
@@ -405,6 +409,7 @@ LRESULT TQorFormPeer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             MONITORINFO mi{};
             mi.cbSize = sizeof(mi);
             GetMonitorInfoW(MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST), &mi);
+            DropSkinBitmaps();
             FForm.SetDpi(DpiToFit(FrameOf(FForm), LOWORD(wParam), mi.rcWork.right - mi.rcWork.left,
                                   mi.rcWork.bottom - mi.rcWork.top));
             SIZE sz = WindowSize();
