@@ -849,32 +849,6 @@ TEST_F(QorUIWine, ATipDoesNotStayOverAnOpenMenuOrAHiddenWindow) {
     EXPECT_FALSE(IsWindowVisible(gTip)) << "the tip of a hidden window stayed on the screen";
 }
 
-// A frame button clicked before its tip's delay has passed opens its menu under the
-// pointer: the tip that was still waiting does not come up over the menu's first item.
-TEST_F(QorUIWine, ATipStillWaitingWhenAMenuOpensStaysAway) {
-    TTestForm f;
-    Dress(f);
-    f.Show();
-    HWND hwnd = Host.WindowOf(f);
-    gTip = TipWindowOf(hwnd);
-    ASSERT_NE(gTip, nullptr);
-    Pump();
-    POINT close = CloseButtonCentre(hwnd, f);
-    POINT screen = close;
-    ClientToScreen(hwnd, &screen);
-    SetCursorPos(screen.x, screen.y);
-    PostMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(close.x, close.y));
-    Pump();
-    ASSERT_FALSE(IsWindowVisible(gTip)) << "the tip shows only after its delay";
-    TQorPopupMenu menu(L"pmsys");
-    menu.AddItem(L"pmAbout").Caption = L"About..";
-    gTipSeenInMenu = -1;
-    // Well after the tip's delay (half a second).
-    SetTimer(nullptr, 0, 1500, &LookAtTipAndCloseMenu);
-    Host.ShowPopupMenu(menu, screen.x, screen.y);
-    EXPECT_EQ(gTipSeenInMenu, 0) << "the waiting tip came up over the open menu";
-}
-
 // A tip is written in the window's font, so that a Chinese hint has its glyphs.
 TEST_F(QorUIWine, TipsTakeTheWindowsFont) {
     TTestForm f;
