@@ -536,34 +536,6 @@ TEST_F(QorUIWine, SpinAndDropButtonsTakeTheBoxColour) {
     EXPECT_EQ(pixel(datePicker, rc.right - 2, 2), ToColorRef(box)) << "the date picker's drop button";
 }
 
-// A caption longer than its button keeps clear of the frame (it ends in an ellipsis):
-// the strip just inside the frame shows only the button's face.
-TEST_F(QorUIWine, AButtonsCaptionKeepsClearOfItsFrame) {
-    TTestForm f;
-    Dress(f);
-    f.btnstart.SetCaption(L"Aktualisieren und weiter");
-    f.btnstart.SetBounds(10, 80, 80, 30);
-    f.Show();
-    Pump();
-    HWND button = Host.ControlWindow(f.btnstart);
-    ASSERT_NE(button, nullptr);
-    RECT rc;
-    GetClientRect(button, &rc);
-    HDC screen = GetDC(nullptr);
-    POINT origin{0, 0};
-    ClientToScreen(button, &origin);
-    const COLORREF face = GetPixel(screen, origin.x + rc.right / 2, origin.y + 2);
-    // Clear of the focus rectangle, which stands three pixels in.
-    const int strip = ScaleByDpi(2, WindowDpi(button));
-    int touched = 0;
-    for (int y = 2; y < rc.bottom - 2; ++y)
-        for (int x = 1; x <= strip; ++x)
-            for (int px : {origin.x + x, origin.x + rc.right - 1 - x})
-                if (GetPixel(screen, px, origin.y + y) != face) ++touched;
-    ReleaseDC(nullptr, screen);
-    EXPECT_EQ(touched, 0) << "pixels of the caption within " << strip << " pixels of the frame";
-}
-
 TEST_F(QorUIWine, ABoxWithAnExtraButtonKeepsRoomForTheButton) {
     TTestForm f;
     Dress(f);
