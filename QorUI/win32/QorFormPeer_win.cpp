@@ -123,6 +123,12 @@ void TQorFormPeer::Relayout() {
 void TQorFormPeer::QuietTips(bool quiet) {
     if (!FTooltip) return;
     SendMessageW(FTooltip, TTM_POP, 0, 0);
+    if (quiet) {
+        // A tip still waiting for its delay would come up all the same (a menu opened
+        // by a click on its button): the pointer is told to have left every tool.
+        MSG away{Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(-30000, -30000), GetMessageTime(), {-30000, -30000}};
+        SendMessageW(FTooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&away));
+    }
     SendMessageW(FTooltip, TTM_ACTIVATE, !quiet, 0);
 }
 
