@@ -391,8 +391,23 @@ std::wstring TQorDateTimePicker::DisplayText() const {
     TTimeParts t = DecodeTime(FDateTime);
     if (!FTimeFmt12) return Pad(t.Hour, 2) + L":" + Pad(t.Minute, 2) + L":" + Pad(t.Second, 2);
     int h12 = t.Hour % 12 == 0 ? 12 : t.Hour % 12;
-    return Pad(h12, 2) + L":" + Pad(t.Minute, 2) + L":" + Pad(t.Second, 2) + L" " +
-           (t.Hour < 12 ? AMDesignator : PMDesignator);
+    std::wstring text = Pad(h12, 2) + L":" + Pad(t.Minute, 2) + L":" + Pad(t.Second, 2);
+    if (AmPmBeside) return text;
+    return text + L" " + (t.Hour < 12 ? AMDesignator : PMDesignator);
+}
+
+std::wstring TQorDateTimePicker::Format() const {
+    if (Kind == TQorDateTimeKind::Time) {
+        if (!FTimeFmt12) return L"HH':'mm':'ss";
+        return AmPmBeside ? L"hh':'mm':'ss" : L"hh':'mm':'ss tt";
+    }
+    const std::wstring s = L"'" + DateSeparator + L"'";
+    switch (DateOrder) {
+        case TQorDateOrder::MDY: return L"MM" + s + L"dd" + s + L"yyyy";
+        case TQorDateOrder::DMY: return L"dd" + s + L"MM" + s + L"yyyy";
+        case TQorDateOrder::YMD: break;
+    }
+    return L"yyyy" + s + L"MM" + s + L"dd";
 }
 
 void TQorDateTimePicker::StepField(int delta) {

@@ -70,10 +70,15 @@ struct TQorSkinSet {
 
 enum class TQorCursor { Default, HandPoint };
 
+// What a control is: the window side makes its peer by this, one peer per kind.
+enum class TQorKind { Plain, Panel, Button, CheckBox, ComboBox, DateTimePicker, UpDown, Edit, Label, AdvLabel, Image, Rater };
+
 class TQorControl : public TQorComponent {
 public:
     explicit TQorControl(std::wstring name) : TQorComponent(std::move(name)) {}
     ~TQorControl() override;
+    // A control of no kind of its own is a window that shows its container's background.
+    virtual TQorKind ControlKind() const { return TQorKind::Plain; }
 
     // The container this control sits in; a form's client frame at the top.
     TQorControl* Parent() const { return FParent; }
@@ -173,6 +178,7 @@ private:
 // The plain container.
 class TQorPanel : public TQorControl {
 public:
+    TQorKind ControlKind() const override { return TQorKind::Panel; }
     using TQorControl::TQorControl;
     TColorSelectEvent OnColorSelect;
     // The background to paint: the control's colour, or the handler's answer.
@@ -193,6 +199,7 @@ struct TQorBtnInfo {
 
 class TQorButton : public TQorControl {
 public:
+    TQorKind ControlKind() const override { return TQorKind::Button; }
     using TQorControl::TQorControl;
     bool CanFocus() const override { return true; }
 
@@ -241,6 +248,7 @@ public:
 
 class TQorCheckBox : public TQorControl {
 public:
+    TQorKind ControlKind() const override { return TQorKind::CheckBox; }
     using TQorControl::TQorControl;
     bool CanFocus() const override { return true; }
 
@@ -313,6 +321,7 @@ struct TQorComboSetting {
 
 class TQorComboBox : public TQorControl {
 public:
+    TQorKind ControlKind() const override { return TQorKind::ComboBox; }
     explicit TQorComboBox(std::wstring name) : TQorControl(std::move(name)), FItems(*this) {}
     bool CanFocus() const override { return true; }
 
@@ -372,6 +381,7 @@ struct TQorCalendar {
 
 class TQorDateTimePicker : public TQorControl {
 public:
+    TQorKind ControlKind() const override { return TQorKind::DateTimePicker; }
     using TQorControl::TQorControl;
     bool CanFocus() const override { return true; }
 
@@ -392,7 +402,12 @@ public:
     TQorDateOrder DateOrder = TQorDateOrder::YMD;
     std::wstring DateSeparator = L"-";
     std::wstring AMDesignator = L"AM", PMDesignator = L"PM";
+    // A list beside the picker shows AM or PM: the 12-hour picker shows the hours only,
+    // so that the mark is not shown twice.
+    bool AmPmBeside = false;
     std::wstring DisplayText() const;
+    // The same text as a format of the system's picker.
+    std::wstring Format() const;
 
     // User actions: the up and down buttons move the selected field by one.
     TQorDateField SelectedField = TQorDateField::Hour;
@@ -418,6 +433,7 @@ private:
 
 class TQorUpDown : public TQorControl {
 public:
+    TQorKind ControlKind() const override { return TQorKind::UpDown; }
     using TQorControl::TQorControl;
     bool CanFocus() const override { return true; }
 
@@ -448,6 +464,7 @@ struct TQorExtraSet {
 
 class TQorEdit : public TQorControl {
 public:
+    TQorKind ControlKind() const override { return TQorKind::Edit; }
     using TQorControl::TQorControl;
     bool CanFocus() const override { return true; }
 
@@ -483,6 +500,7 @@ private:
 
 class TQorLabel : public TQorControl {
 public:
+    TQorKind ControlKind() const override { return TQorKind::Label; }
     using TQorControl::TQorControl;
     bool WordBreak() const { return FWordBreak; }
     void SetWordBreak(bool value);
@@ -515,6 +533,7 @@ struct TQorTextRun {
 // A label of styled text runs.
 class TQorAdvLabel : public TQorControl {
 public:
+    TQorKind ControlKind() const override { return TQorKind::AdvLabel; }
     using TQorControl::TQorControl;
     TQorTxtStyles Styles;
     void Clear();
@@ -531,6 +550,7 @@ private:
 
 class TQorImage : public TQorControl {
 public:
+    TQorKind ControlKind() const override { return TQorKind::Image; }
     using TQorControl::TQorControl;
     // Which image of a skin strip to show.
     int ImageIndex = 0;
@@ -554,6 +574,7 @@ enum class TQorRate {
 
 class TQorRater : public TQorControl {
 public:
+    TQorKind ControlKind() const override { return TQorKind::Rater; }
     using TQorControl::TQorControl;
     TQorRate Rate() const { return FRate; }
     void SetRate(TQorRate value);

@@ -17,6 +17,17 @@ TQorMenuItem& TQorMenuItem::AddItem(std::wstring name) {
     return *FItems.back();
 }
 
+std::vector<TQorMenuItem*> TQorMenuItem::ShownOf(const std::vector<std::unique_ptr<TQorMenuItem>>& items) {
+    std::vector<TQorMenuItem*> shown;
+    for (const auto& item : items) {
+        if (!item->Visible) continue;
+        if (item->IsSeparator() && (shown.empty() || shown.back()->IsSeparator())) continue;
+        shown.push_back(item.get());
+    }
+    if (!shown.empty() && shown.back()->IsSeparator()) shown.pop_back();
+    return shown;
+}
+
 TQorMenuItem* TQorMenuItem::GetItem(int index) const {
     if (index < 0 || index >= GetCount()) return nullptr;
     return FItems[static_cast<size_t>(index)].get();

@@ -33,11 +33,15 @@ public:
     TQorMenuItem& AddItem(std::wstring name = L"");
     int GetCount() const { return static_cast<int>(FItems.size()); }
     TQorMenuItem* GetItem(int index) const;
+    // The sub-items the menu shows: the visible ones, without a separator at either
+    // end or next to another (hidden items may leave two together).
+    std::vector<TQorMenuItem*> ShownItems() const { return ShownOf(FItems); }
     TQorMenuItem* ParentItem() const { return FParent; }
     TQorPopupMenu& Menu() const { return FMenu; }
 
 private:
     friend class TQorPopupMenu;
+    static std::vector<TQorMenuItem*> ShownOf(const std::vector<std::unique_ptr<TQorMenuItem>>& items);
     TQorPopupMenu& FMenu;
     TQorMenuItem* FParent;
     bool FChecked = false;
@@ -68,6 +72,8 @@ public:
     TQorMenuItem& AddItem(std::wstring name = L"");
     int GetCount() const { return static_cast<int>(FItems.size()); }
     TQorMenuItem* Get(int index) const;
+    // The items the menu shows, as TQorMenuItem::ShownItems.
+    std::vector<TQorMenuItem*> ShownItems() const { return TQorMenuItem::ShownOf(FItems); }
 
     // Closes an open menu, asks OnBeforPopup, raises OnPopup, and shows the menu
     // at screen coordinates when it has items.

@@ -77,7 +77,6 @@ public:
 
 private:
     TWindowHandOver() = default;
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     std::atomic<HWND> FWnd{nullptr};
     DWORD FUiThread = 0;
     std::shared_ptr<THandOverQueue> FQueue = std::make_shared<THandOverQueue>();

@@ -3,6 +3,7 @@
 #include "online/HttpText.h"
 #include "system/Caught.h"
 #include "online/OnlineSeams.h"
+#include "QorUI/win32/WindowProc_win.h"
 
 namespace {
 
@@ -37,6 +38,22 @@ public:
 constexpr UINT kSynchronizeMsg = WM_APP + 0x2D0;
 constexpr wchar_t kHandOverClass[] = L"DormeroUiHandOver";
 
+// The hidden window's side: it keeps the queue alive as long as the window can still be woken.
+struct THandOverWindow {
+    std::shared_ptr<THandOverQueue> Queue;
+    bool* Made;  // told at the window's making, while CreateWindowEx runs
+    void WindowMade(HWND) noexcept {
+        if (Made) *Made = true;
+        Made = nullptr;
+    }
+    void WindowGone(HWND) noexcept { delete this; }
+    LRESULT WindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        // The message only wakes: anything it carries came from elsewhere and is ignored.
+        if (msg == kSynchronizeMsg) return Queue->Wake(wParam, lParam) ? 1 : 0;
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+};
+
 class TSystemWorkers : public IWorkerStarter {
 public:
     bool Start(std::function<void()> body, TWorkerPriority priority) override {
@@ -65,7 +82,7 @@ std::shared_ptr<TWindowHandOver> TWindowHandOver::Create() {
     static const bool registered = [] {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = WindowProc;
+        wc.lpfnWndProc = &ObjectWindowProc<THandOverWindow>;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = kHandOverClass;
         return RegisterClassExW(&wc) != 0;
@@ -73,12 +90,14 @@ std::shared_ptr<TWindowHandOver> TWindowHandOver::Create() {
     if (!registered) return nullptr;
     std::shared_ptr<TWindowHandOver> handOver(new TWindowHandOver());
     handOver->FUiThread = GetCurrentThreadId();
+    bool made = false;
+    auto* side = new THandOverWindow{handOver->FQueue, &made};
     HWND wnd = CreateWindowExW(0, kHandOverClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                               GetModuleHandleW(nullptr), nullptr);
-    if (!wnd) return nullptr;
-    // The window keeps the queue alive as long as it can still be woken.
-    SetWindowLongPtrW(wnd, GWLP_USERDATA,
-                      reinterpret_cast<LONG_PTR>(new std::shared_ptr<THandOverQueue>(handOver->FQueue)));
+                               GetModuleHandleW(nullptr), side);
+    if (!wnd) {
+        if (!made) delete side;  // once made, the window's end took it
+        return nullptr;
+    }
     handOver->FWnd = wnd;
     return handOver;
 }
@@ -89,19 +108,6 @@ void TWindowHandOver::Close() {
     // Only the UI thread may destroy its window; another thread leaves it to the process end.
     HWND wnd = FWnd.exchange(nullptr);
     if (wnd && GetCurrentThreadId() == FUiThread) DestroyWindow(wnd);
-}
-
-LRESULT CALLBACK TWindowHandOver::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* queue = reinterpret_cast<std::shared_ptr<THandOverQueue>*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (msg == kSynchronizeMsg) {
-        // The message only wakes: anything it carries came from elsewhere and is ignored.
-        return queue && (*queue)->Wake(wParam, lParam) ? 1 : 0;
-    }
-    if (msg == WM_NCDESTROY && queue) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        delete queue;
-    }
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 bool TWindowHandOver::Synchronize(const std::function<void()>& call) {

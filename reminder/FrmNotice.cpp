@@ -89,17 +89,22 @@ void TFrmNotice::FormShow() {
     ckbAll.SetCaption(FEnv.Text(L"AutoShutDown", L"CancelDaily", L"Cancel Daily"));
     chthis.SetCaption(FEnv.Text(L"AutoShutDown", L"CancelThis", L"Cancel this task this time"));
     ApplyPswEditLook(edtPsw, FEnv.Dark, FEnv.Text(L"Message", L"EnterPassword", L"Enter Password"));
+    // The seconds left from the first showing, not from the first tick.
+    ShowSecondsLeft();
     RePaintForm();
 }
 
+void TFrmNotice::ShowSecondsLeft() { lblhint.SetCaption(NoticeHintText(Mins, Act, FEnv.Lookup(), Gentle)); }
+
 void TFrmNotice::tmr1Timer() {
-    lblhint.SetCaption(NoticeHintText(Mins, Act, FEnv.Lookup(), Gentle));
+    // Open one tick past the moment, so that the action comes first.
     if (Mins <= 0) {
         tmr1.SetEnabled(false);
         SetModalResult(mrOk);
         return;
     }
     --Mins;
+    ShowSecondsLeft();
 }
 
 void TFrmNotice::btnknowClick() {

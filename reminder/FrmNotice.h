@@ -36,6 +36,7 @@ public:
 
     void FormShow();
     void tmr1Timer();
+    void ShowSecondsLeft();
     void btnknowClick();
     void btnlaterRightBtnClick();
     void DelayItemClick(TQorMenuItem& item);

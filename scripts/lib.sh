@@ -9,7 +9,7 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 APT_PACKAGES=(cmake ninja-build g++ googletest nlohmann-json3-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   wine64 wine xvfb x11-utils imagemagick xdotool python3 openssl
-  clang libclang-rt-dev)
+  clang libclang-rt-dev fonts-wqy-microhei)
 # Only scripts/package and its tests need these: the MSI, the signatures (with
 # a key on a PKCS#11 token through OpenSSL's engine; SoftHSM stands in for the
 # token in the signing test), the zip, and YAML for checking the manifests.
@@ -121,4 +121,38 @@ start_wine() {
     wineboot -i >/dev/null 2>&1 || true
     wineserver -w
   fi
+  cjk_fonts
+}
+
+# Chinese texts under Wine: the fonts the Chinese language file and the system's
+# dialog fonts name have no Chinese characters here, so they are replaced by, and
+# linked to, the free font installed with the packages. Once per prefix.
+CJK_FONT="WenQuanYi Micro Hei"
+CJK_FONT_FILE="wqy-microhei.ttc"
+cjk_fonts() {
+  local mark="$WINEPREFIX/.dormero-cjk-fonts" reg
+  [ -f "$mark" ] && return 0
+  reg=$(mktemp --suffix=.reg)
+  python3 - "$reg" "$CJK_FONT" "$CJK_FONT_FILE" <<'PY'
+import sys
+path, face, file = sys.argv[1:4]
+def multi(*values):
+    data = ("\0".join(values) + "\0\0").encode("utf-16-le")
+    return "hex(7):" + ",".join("%02x" % b for b in data)
+lines = ["Windows Registry Editor Version 5.00", "",
+         "[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]"]
+for name in ("Microsoft YaHei", "SimSun", "NSimSun", "SimHei"):
+    lines.append('"%s"="%s"' % (name, face))
+lines += ["", "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]"]
+for name in ("Tahoma", "Microsoft Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2", "Segoe UI", "Arial"):
+    lines.append('"%s"=%s' % (name, multi("%s,%s" % (file, face))))
+open(path, "w", encoding="utf-16").write("\r\n".join(lines) + "\r\n")
+PY
+  if wine regedit /S "$reg" >/dev/null 2>&1; then
+    wineserver -w
+    touch "$mark"
+  else
+    log "the Chinese font settings could not be written; Chinese texts may show boxes"
+  fi
+  rm -f "$reg"
 }

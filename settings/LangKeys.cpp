@@ -42,6 +42,11 @@ constexpr TLangControlText kAboutTexts[] = {
     {L"lblEula", K::Label, L"EULA", L""},
     {L"lblthank", K::Label, L"Thanks for the following their controbutions", L""},
     {L"lblcopyright", K::Label, L"Copyright (C) the Dormero authors. All rights reserved.", L""},
+    // Translated where a file has it; the shipped files do not carry it yet.
+    {L"lbl", K::Label,
+     L"The Dormero team, the translators of the German and the Chinese (Simplified) language files, and everyone "
+     L"who reported a problem or asked for a feature.",
+     L"", false},
 };
 
 constexpr TLangControlText kFeedbackTexts[] = {

@@ -5,7 +5,8 @@ void ApplyThemeColors(TQorColorManager& m, bool dark) {
     TColor form = c(0xFFFFFF, 0x1F2330);
     m.Form = {form, form, form, form, form};
     m.Border.Active = c(0x83B3E8, 0x42577F);
-    m.Border.Disable = c(0xEDEDED, 0x414550);
+    // A disabled field's frame fades towards the window, in the dark theme as in the light.
+    m.Border.Disable = c(0xEDEDED, 0x2C3140);
     m.Border.Normal = c(0xD9D9D9, 0x3D4663);
     m.Btn.Normal = c(0xF8F8F8, 0x1F2330);
     m.Btn.Over = m.Btn.Down = c(0xE6F0FD, 0x303C4F);
@@ -24,7 +25,7 @@ void ApplyThemeColors(TQorColorManager& m, bool dark) {
     m.Check.Down = c(0xCCE8FF, 0x303C4F);
     m.MenuBar.Down = m.MenuBar.Over = m.MenuBar.Select = c(0xECF1F8, 0x303C4F);
     m.Caption.Active = m.Caption.Normal = c(0x447BA7, 0x242E3D);
-    TColor disabledText = c(0x6D6D6D, 0xC8C8C8);
+    TColor disabledText = c(0x6D6D6D, 0x878C99);
     TColor text = c(0x383838, 0xFFFFFF);
     m.Font.Btn.Disable = disabledText;
     m.Font.Btn.Down = m.Font.Btn.Focus = m.Font.Btn.Normal = m.Font.Btn.Select = m.Font.Btn.Over = text;

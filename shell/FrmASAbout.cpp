@@ -43,7 +43,8 @@ TFrmASAbout::TFrmASAbout(const TReminderEnv& env, TAboutLinks links, const TFixe
     TQorPanel& thanksBorder = Add<TQorPanel>(L"pnlThanks");
     thanksBorder.SetBounds(24, 222, 445, 72);
     lbl.SetParent(&thanksBorder);
-    lbl.SetBounds(1, 1, 443, 70);
+    // Clear of the border at every scale.
+    lbl.SetBounds(8, 6, 429, 60);
     lblcopyright.SetBounds(24, 306, 445, 22);
 
     for (const TLangControlText& t : AboutWindowTexts()) {
@@ -57,8 +58,6 @@ TFrmASAbout::TFrmASAbout(const TReminderEnv& env, TAboutLinks links, const TFixe
     lblsupport.SetCaption(FLinks.SupportEmail);
     lblweb.SetCaption(FLinks.WebSiteName);
     for (TQorLabel* link : {&lblsupport, &lblweb, &lblPolicy, &lblUninstall, &lblEula}) MakeLink(*link, kLinkColor);
-    lbl.SetCaption(L"The Dormero team, the translators of the German and the Chinese (Simplified) language "
-                   L"files, and everyone who reported a problem or asked for a feature.");
     lbl.SetWordBreak(true);
     TFont italic = lbl.Font();
     italic.Style |= fsItalic;
@@ -99,7 +98,7 @@ void TFrmASAbout::Localize() {
     CaptionSet.Font.Charset = lf.Charset;
     for (const auto& component : Components()) {
         auto* label = dynamic_cast<TQorLabel*>(component.get());
-        if (!label || label == &lbl) continue;
+        if (!label) continue;
         label->SetFontFace(lf.Name, lf.Charset, lf.Size);
         label->SetCaption(
             FEnv.Text(L"Translation", LangCaptionKey(kAboutWindowName, label->Name()), label->Caption()));

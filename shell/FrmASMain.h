@@ -42,6 +42,8 @@ enum : unsigned {
     WM_POWERBROADCAST_ = 0x218,
 };
 constexpr uintptr_t kPbtApmResumeAutomatic = 18;
+// wParam of WM_BRING_TO_FRONT posted by the window itself.
+constexpr uintptr_t kFromOwnLoop = 0x51;
 
 // What the main window asks of the system beyond the power operations.
 class IMainWindowOs {

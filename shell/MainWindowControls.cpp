@@ -94,6 +94,7 @@ void TFrmASMain::BuildControls() {
     pkspecialdata = Make<TQorDateTimePicker>(*this, L"pkspecialdata", pnlSpecial, 0, 2, 120, 28);
     pkspecialtime = Make<TQorDateTimePicker>(*this, L"pkspecialtime", pnlSpecial, 128, 2, 110, 28);
     pkspecialtime->Kind = TQorDateTimeKind::Time;
+    pkspecialtime->AmPmBeside = true;  // cbbtime
     cbbtime = Make<TQorComboBox>(*this, L"cbbtime", pnlSpecial, 246, 2, 70, 28);
     cbbtime->SetVisible(false);
 
@@ -118,6 +119,7 @@ void TFrmASMain::BuildControls() {
     pnlDaily = Make<TQorPanel>(*this, L"pnlDaily", OrvaPanel2, 170, 128, 330, 112);
     pkdaily = Make<TQorDateTimePicker>(*this, L"pkdaily", pnlDaily, 0, 2, 110, 28);
     pkdaily->Kind = TQorDateTimeKind::Time;
+    pkdaily->AmPmBeside = true;  // cbbtime1
     pkdaily->SetDateTime(kFormDailyTime);
     cbbtime1 = Make<TQorComboBox>(*this, L"cbbtime1", pnlDaily, 116, 2, 70, 28);
     cbbtime1->SetVisible(false);
@@ -128,11 +130,12 @@ void TFrmASMain::BuildControls() {
 
     // The program to wait for: typed, or chosen from the running ones.
     pnlProgram = Make<TQorPanel>(*this, L"pnlProgram", OrvaPanel2, 170, 248, 330, 32);
-    edtprogram = Make<TQorEdit>(*this, L"edtprogram", pnlProgram, 0, 2, 130, 28);
+    // The refresh button has room for a longer word than "Refresh" ("Aktualisieren").
+    edtprogram = Make<TQorEdit>(*this, L"edtprogram", pnlProgram, 0, 2, 120, 28);
     edtprogram->MaxLength = 260;
     edtprogram->TxtHint = L"render.exe";
-    cbbprogram = Make<TQorComboBox>(*this, L"cbbprogram", pnlProgram, 136, 2, 120, 28);
-    btnprogramrefresh = Make<TQorButton>(*this, L"btnprogramrefresh", pnlProgram, 262, 2, 66, 28, L"Refresh");
+    cbbprogram = Make<TQorComboBox>(*this, L"cbbprogram", pnlProgram, 126, 2, 108, 28);
+    btnprogramrefresh = Make<TQorButton>(*this, L"btnprogramrefresh", pnlProgram, 240, 2, 88, 28, L"Refresh");
 
     // The quiet limits on the first line, what the counters say now on the second.
     pnlQuiet = Make<TQorPanel>(*this, L"pnlQuiet", OrvaPanel2, 170, 288, 330, 72);

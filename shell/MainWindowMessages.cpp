@@ -12,11 +12,16 @@ bool TFrmASMain::HandleMessage(unsigned msg, uintptr_t wParam, intptr_t /*lParam
             // the loop, not inside that call, where the controls' own notifications
             // would be taken for foreign ones and the controls drawn plain.
             if (IQorHost* host = QorApplication().Host)
-                host->PostFormMessage(*this, WM_BRING_TO_FRONT, 0, 0);
+                host->PostFormMessage(*this, WM_BRING_TO_FRONT, kFromOwnLoop, 0);
             else
                 ShowMainWindow();
             return true;
         case WM_BRING_TO_FRONT:
+            // Sent by another process too: shown from the loop, as the hand-over is.
+            if (IQorHost* host = QorApplication().Host; host && wParam != kFromOwnLoop) {
+                host->PostFormMessage(*this, WM_BRING_TO_FRONT, kFromOwnLoop, 0);
+                return true;
+            }
             ShowMainWindow();
             return true;
         case WM_LANGUAGE_CHOSEN:

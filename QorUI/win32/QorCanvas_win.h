@@ -61,5 +61,9 @@ void PaintBuffered(HWND hwnd, unsigned dpi, TQorFontCache& fonts,
                    const std::function<void(TGdiCanvas&, const RECT&)>& draw);
 
 // Draws state `state` of a skin strip into `dest`; false when the skin does not exist.
+// On a device context the picture comes from a bitmap drawn once per size, state and colour.
 bool DrawSkin(TQorCanvas& canvas, const TQorSkinManager* skins, int index, int state, const TRect& dest,
               TColor currentColor = clBlack);
+
+// Lets go of the skin pictures' bitmaps: a new theme, language or scale draws them anew.
+void DropSkinBitmaps();

@@ -21,21 +21,27 @@ bool IsHighContrast() {
     return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(hc), &hc, 0) && (hc.dwFlags & HCF_HIGHCONTRASTON);
 }
 
+// Every kind has its case: a kind added without a peer stops the build here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
 std::unique_ptr<TQorControlPeer> MakeControlPeer(TQorControl& m, TQorFormPeer& f) {
-    if (auto* c = dynamic_cast<TQorButton*>(&m)) return MakeButtonPeer(*c, f);
-    if (auto* c = dynamic_cast<TQorCheckBox*>(&m)) return MakeCheckBoxPeer(*c, f);
-    if (auto* c = dynamic_cast<TQorComboBox*>(&m)) return MakeComboBoxPeer(*c, f);
-    if (auto* c = dynamic_cast<TQorDateTimePicker*>(&m)) return MakeDateTimePickerPeer(*c, f);
-    if (auto* c = dynamic_cast<TQorUpDown*>(&m)) return MakeUpDownPeer(*c, f);
-    if (auto* c = dynamic_cast<TQorEdit*>(&m)) return MakeEditPeer(*c, f);
-    if (auto* c = dynamic_cast<TQorAdvLabel*>(&m)) return MakeAdvLabelPeer(*c, f);
-    if (auto* c = dynamic_cast<TQorLabel*>(&m)) return MakeLabelPeer(*c, f);
-    if (auto* c = dynamic_cast<TQorPanel*>(&m)) return MakePanelPeer(*c, f);
-    if (auto* c = dynamic_cast<TQorImage*>(&m)) return MakeImagePeer(*c, f);
-    if (auto* c = dynamic_cast<TQorRater*>(&m)) return MakeRaterPeer(*c, f);
-    // A kind of its own: a window that shows its container's background.
-    return std::make_unique<TQorControlPeer>(m, f);
+    switch (m.ControlKind()) {
+        case TQorKind::Plain: return std::make_unique<TQorControlPeer>(m, f);
+        case TQorKind::Panel: return MakePanelPeer(static_cast<TQorPanel&>(m), f);
+        case TQorKind::Button: return MakeButtonPeer(static_cast<TQorButton&>(m), f);
+        case TQorKind::CheckBox: return MakeCheckBoxPeer(static_cast<TQorCheckBox&>(m), f);
+        case TQorKind::ComboBox: return MakeComboBoxPeer(static_cast<TQorComboBox&>(m), f);
+        case TQorKind::DateTimePicker: return MakeDateTimePickerPeer(static_cast<TQorDateTimePicker&>(m), f);
+        case TQorKind::UpDown: return MakeUpDownPeer(static_cast<TQorUpDown&>(m), f);
+        case TQorKind::Edit: return MakeEditPeer(static_cast<TQorEdit&>(m), f);
+        case TQorKind::Label: return MakeLabelPeer(static_cast<TQorLabel&>(m), f);
+        case TQorKind::AdvLabel: return MakeAdvLabelPeer(static_cast<TQorAdvLabel&>(m), f);
+        case TQorKind::Image: return MakeImagePeer(static_cast<TQorImage&>(m), f);
+        case TQorKind::Rater: return MakeRaterPeer(static_cast<TQorRater&>(m), f);
+    }
+    return std::make_unique<TQorControlPeer>(m, f);  // a value outside the kinds
 }
+#pragma GCC diagnostic pop
 
 TQorControlPeer::~TQorControlPeer() { M.AttachPeer(nullptr); }
 
@@ -44,7 +50,7 @@ void TQorControlPeer::RegisterCustomClass() {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof(wc);
         wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = &TQorControlPeer::CustomProc;
+        wc.lpfnWndProc = &ObjectWindowProc<TQorControlPeer>;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         wc.lpszClassName = kCustomClass;
@@ -93,10 +99,7 @@ bool TQorControlPeer::Create() {
                         place.Y, place.Width, place.Height, FParent,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(FId)), GetModuleHandleW(nullptr), this);
     if (!H) return false;
-    if (kind.Class == kCustomClass)
-        SetWindowLongPtrW(H, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    else
-        Subclass(H);
+    if (kind.Class != kCustomClass) Subclass(H);
     ApplyFont(false);
     Moving(place);
     Moved(place);
@@ -224,14 +227,12 @@ void TQorControlPeer::PaintSpin(HWND spin) {
 void TQorControlPeer::Released(int, int) { M.ClickByUser(); }
 
 LRESULT CALLBACK TQorControlPeer::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                               DWORD_PTR ref) {
+                                               DWORD_PTR ref) noexcept {
     if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &TQorControlPeer::SubclassProc, id);
-    try {
-        return reinterpret_cast<TQorControlPeer*>(ref)->Subclassed(hwnd, msg, wParam, lParam);
-    } catch (...) {
-        // Nothing crosses the window procedure; the message gets the control's own handling.
-        return DefSubclassProc(hwnd, msg, wParam, lParam);
-    }
+    // The message gets the control's own handling when the peer's throws.
+    return GuardedMessage(
+        msg, [&] { return reinterpret_cast<TQorControlPeer*>(ref)->Subclassed(hwnd, msg, wParam, lParam); },
+        [&] { return DefSubclassProc(hwnd, msg, wParam, lParam); });
 }
 
 LRESULT TQorControlPeer::Subclassed(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -245,23 +246,6 @@ LRESULT TQorControlPeer::Subclassed(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     LRESULT result = 0;
     if (Message(hwnd, msg, wParam, lParam, result)) return result;
     return DefSubclassProc(hwnd, msg, wParam, lParam);
-}
-
-LRESULT CALLBACK TQorControlPeer::CustomProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (IsForeignPointerMessage(msg)) return DefWindowProcW(hwnd, msg, wParam, lParam);
-    if (msg == WM_NCCREATE) {
-        auto* self = static_cast<TQorControlPeer*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        self->H = hwnd;
-    }
-    auto* self = reinterpret_cast<TQorControlPeer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self || !self->H) return DefWindowProcW(hwnd, msg, wParam, lParam);
-    try {
-        return self->Custom(msg, wParam, lParam);
-    } catch (...) {
-        // Nothing crosses the window procedure; the message gets its default handling.
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
-    }
 }
 
 TQorAccessibleFacts TQorControlPeer::AccessibleFacts() {
@@ -287,7 +271,7 @@ TQorAccessibleFacts TQorControlPeer::AccessibleFacts() {
     return facts;
 }
 
-LRESULT TQorControlPeer::Custom(UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT TQorControlPeer::WindowMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_PAINT:
             PaintBuffered(H, Dpi(), Fonts(), [this](TGdiCanvas& c, const RECT& rc) { Paint(c, ToRect(rc)); });

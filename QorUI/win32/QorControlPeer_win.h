@@ -13,6 +13,7 @@
 #include "QorUI/QorManagers.h"
 #include "QorUI/win32/QorAccessible_win.h"
 #include "QorUI/win32/QorCanvas_win.h"
+#include "QorUI/win32/WindowProc_win.h"
 
 class TQorFormPeer;
 
@@ -118,10 +119,14 @@ protected:
 
 private:
     void SyncTip();
-    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR id, DWORD_PTR ref);
-    static LRESULT CALLBACK CustomProc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR id, DWORD_PTR ref) noexcept;
     LRESULT Subclassed(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT Custom(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The window of the kit's own class, through the program's window procedure.
+    template <class T>
+    friend LRESULT CALLBACK ObjectWindowProc(HWND, UINT, WPARAM, LPARAM) noexcept;
+    void WindowMade(HWND hwnd) noexcept { H = hwnd; }
+    void WindowGone(HWND) noexcept {}
+    LRESULT WindowMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam);
     TQorAccessibleFacts AccessibleFacts();
 
     HWND FParent = nullptr;

@@ -46,15 +46,7 @@ private:
 };
 
 void TQorDateTimePickerPeer::ShowValue() {
-    std::wstring fmt;
-    if (P.Kind == TQorDateTimeKind::Time) {
-        fmt = P.TimeFmt12() ? L"hh':'mm':'ss tt" : L"HH':'mm':'ss";
-    } else {
-        std::wstring s = L"'" + P.DateSeparator + L"'";
-        fmt = P.DateOrder == TQorDateOrder::MDY   ? L"MM" + s + L"dd" + s + L"yyyy"
-              : P.DateOrder == TQorDateOrder::DMY ? L"dd" + s + L"MM" + s + L"yyyy"
-                                                  : L"yyyy" + s + L"MM" + s + L"dd";
-    }
+    const std::wstring fmt = P.Format();
     SendMessageW(H, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(fmt.c_str()));
     SYSTEMTIME st = ToSystemTime(P.DateTime());
     SendMessageW(H, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));

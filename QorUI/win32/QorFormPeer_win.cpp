@@ -123,6 +123,12 @@ void TQorFormPeer::Relayout() {
 void TQorFormPeer::QuietTips(bool quiet) {
     if (!FTooltip) return;
     SendMessageW(FTooltip, TTM_POP, 0, 0);
+    if (quiet) {
+        // A tip still waiting for its delay would come up all the same (a menu opened
+        // by a click on its button): the pointer is told to have left every tool.
+        MSG away{Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(-30000, -30000), GetMessageTime(), {-30000, -30000}};
+        SendMessageW(FTooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&away));
+    }
     SendMessageW(FTooltip, TTM_ACTIVATE, !quiet, 0);
 }
 
@@ -188,7 +194,11 @@ HBRUSH TQorFormPeer::BackgroundBrush(const TQorControl* container) { return Soli
 
 void TQorFormPeer::ModelChanged(TQorChange change) {
     if (change == TQorChange::Text) SetWindowTextW(Handle(), FForm.Caption().c_str());
-    if (change == TQorChange::Look) UpdateFrameButtonTips();
+    if (change == TQorChange::Look) {
+        // A new theme or language: the skin pictures are drawn anew at their next painting.
+        DropSkinBitmaps();
+        UpdateFrameButtonTips();
+    }
     if (change == TQorChange::Focus) {
         HWND target = FForm.ActiveControl() ? ControlWindow(*FForm.ActiveControl()) : nullptr;
         if (target && GetFocus() != target) SetFocus(target);
@@ -405,6 +415,7 @@ LRESULT TQorFormPeer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             MONITORINFO mi{};
             mi.cbSize = sizeof(mi);
             GetMonitorInfoW(MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST), &mi);
+            DropSkinBitmaps();
             FForm.SetDpi(DpiToFit(FrameOf(FForm), LOWORD(wParam), mi.rcWork.right - mi.rcWork.left,
                                   mi.rcWork.bottom - mi.rcWork.top));
             SIZE sz = WindowSize();

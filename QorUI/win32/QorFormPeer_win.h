@@ -41,7 +41,7 @@ public:
     HBRUSH BackgroundBrush(const TQorControl* container);
     // Brushes live as long as the window; one per colour.
     HBRUSH SolidBrush(TColor color) { return FBrushes.Brush(color); }
-    // Fonts too: the controls share one per face, size, style and DPI.
+    // Fonts are the process's: every window shares one per face, size, style and DPI.
     TQorFontCache& Fonts() { return FFonts; }
     TColor BackgroundOf(const TQorControl* container);
     HWND Tooltip() const { return FTooltip; }
@@ -79,5 +79,5 @@ private:
     bool FBuilding = false;  // making the form's controls in their order
     HWND FTooltip = nullptr;
     TQorBrushCache FBrushes;
-    TQorFontCache FFonts;
+    TQorFontCache& FFonts = SharedFontCache();
 };

@@ -36,3 +36,8 @@ HBRUSH TQorBrushCache::Brush(TColor color) {
     if (it == FBrushes.end()) it = FBrushes.emplace(color, TGdiObject(CreateSolidBrush(ToColorRef(color)))).first;
     return static_cast<HBRUSH>(it->second.get());
 }
+
+TQorFontCache& SharedFontCache() {
+    static TQorFontCache fonts;
+    return fonts;
+}

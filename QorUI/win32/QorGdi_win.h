@@ -74,6 +74,10 @@ private:
     std::map<TKey, TGdiObject> FFonts;
 };
 
+// The fonts of every window of the process: a face at a size and style is made once,
+// whichever windows show it.
+TQorFontCache& SharedFontCache();
+
 // One solid brush per colour.
 class TQorBrushCache {
 public:

@@ -23,10 +23,7 @@ bool ToKitKey(WPARAM vk, TQorKey& key) {
 
 void AddMenuItems(HMENU menu, const TQorMenuItem* parent, const TQorPopupMenu& popup,
                   std::vector<TQorMenuItem*>& ids) {
-    int count = parent ? parent->GetCount() : popup.GetCount();
-    for (int i = 0; i < count; ++i) {
-        TQorMenuItem* item = parent ? parent->GetItem(i) : popup.Get(i);
-        if (!item->Visible) continue;
+    for (TQorMenuItem* item : parent ? parent->ShownItems() : popup.ShownItems()) {
         auto ownerDraw = [&](UINT position) {
             MENUITEMINFOW mii{};
             mii.cbSize = sizeof(mii);
@@ -83,7 +80,8 @@ void MeasureQorMenuItem(MEASUREITEMSTRUCT* mis, unsigned dpi, TQorFontCache& fon
     mis->itemHeight = static_cast<UINT>(ScaleByDpi(set.ItemHeight, dpi));
 }
 
-void DrawQorMenuItem(const DRAWITEMSTRUCT* dis, unsigned dpi, TQorFontCache& fonts) {
+namespace {
+void PaintMenuItem(const DRAWITEMSTRUCT* dis, unsigned dpi, TQorFontCache& fonts) {
     auto* item = reinterpret_cast<TQorMenuItem*>(dis->itemData);
     if (!item) return;
     const TQorMenuSetting& set = item->Menu().MenuSetting;
@@ -113,6 +111,22 @@ void DrawQorMenuItem(const DRAWITEMSTRUCT* dis, unsigned dpi, TQorFontCache& fon
     TRect text{rc.Left + mark + ScaleByDpi(set.Margin, dpi), rc.Top, rc.Right - ScaleByDpi(16, dpi), rc.Bottom};
     canvas.Text(text, item->Caption, font, tfVCenter | tfEndEllipsis);
     if (!item->ShortCut.empty()) canvas.Text(text, item->ShortCut, font, tfVCenter | tfRight);
+    if (item->GetCount() > 0) {
+        // The sub-menu's arrow in the item's text colour, where the system puts its own.
+        const double u = ScaleByDpi(1, dpi), cx = rc.Right - ScaleByDpi(10, dpi), cy = (rc.Top + rc.Bottom) / 2.0;
+        canvas.StrokePolyline({{cx - 2 * u, cy - 4 * u}, {cx + 2 * u, cy}, {cx - 2 * u, cy + 4 * u}}, false, font.Color,
+                              1.4 * u, 1);
+    }
+}
+}  // namespace
+
+void DrawQorMenuItem(const DRAWITEMSTRUCT* dis, unsigned dpi, TQorFontCache& fonts) {
+    PaintMenuItem(dis, dpi, fonts);
+    // The system draws a sub-menu's arrow after the item, on a light square of its
+    // own; the item has its arrow already, so the system's is clipped away.
+    auto* item = reinterpret_cast<TQorMenuItem*>(dis->itemData);
+    if (item && item->GetCount() > 0)
+        ExcludeClipRect(dis->hDC, dis->rcItem.left, dis->rcItem.top, dis->rcItem.right, dis->rcItem.bottom);
 }
 
 TQorWinHost::TQorWinHost() : FPrevious(QorApplication().Host) {

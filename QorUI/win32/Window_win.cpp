@@ -1,5 +1,7 @@
 #include "QorUI/win32/Window_win.h"
 
+#include <cstdio>
+
 #include "system/WinHandles.h"
 
 UINT WindowDpi(HWND hwnd) {
@@ -30,6 +32,19 @@ bool IsForeignPointerMessage(UINT msg) {
     }
 }
 
+namespace {
+TWindowFaultHook gFaultHook = nullptr;
+}  // namespace
+
+void SetWindowFaultHook(TWindowFaultHook hook) noexcept { gFaultHook = hook; }
+
+void ReportWindowFault(const char* what, UINT msg) noexcept {
+    char line[320];
+    snprintf(line, sizeof(line), "Dormero: message 0x%04X: %s\n", msg, what ? what : "an exception of no known type");
+    OutputDebugStringA(line);
+    if (gFaultHook) gFaultHook(what, msg);
+}
+
 TWindow::~TWindow() {
     if (FHandle) {
         SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
@@ -41,7 +56,7 @@ bool TWindow::RegisterWindowClass(const wchar_t* className, HICON icon, HICON sm
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = &TWindow::WindowProc;
+    wc.lpfnWndProc = &ObjectWindowProc<TWindow>;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hIcon = icon;
     wc.hIconSm = smallIcon;
@@ -62,27 +77,3 @@ LRESULT TWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefaultHandler(msg, wParam, lParam);
 }
 
-LRESULT CALLBACK TWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (IsForeignPointerMessage(msg)) return DefWindowProcW(hwnd, msg, wParam, lParam);
-    TWindow* self = nullptr;
-    if (msg == WM_NCCREATE) {
-        self = static_cast<TWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->FHandle = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    } else {
-        self = reinterpret_cast<TWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    }
-    if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
-    LRESULT result = 0;
-    try {
-        result = self->HandleMessage(msg, wParam, lParam);
-    } catch (...) {
-        // Nothing crosses the window procedure; the message gets its default handling.
-        result = DefWindowProcW(hwnd, msg, wParam, lParam);
-    }
-    if (msg == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->FHandle = nullptr;
-    }
-    return result;
-}

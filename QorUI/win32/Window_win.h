@@ -1,20 +1,15 @@
 #pragma once
-// One base for every window: a single window procedure that finds the object
-// through the pointer stored at WM_NCCREATE, and DPI-aware sizing helpers.
+// One base for the kit's windows, on the program's one window procedure
+// (WindowProc_win.h), and DPI-aware sizing helpers.
 
 #include <windows.h>
 
 #include <string>
 
 #include "QorUI/QorTypes.h"
+#include "QorUI/win32/WindowProc_win.h"
 
 UINT WindowDpi(HWND hwnd);  // 96 when the system cannot say
-// A message whose lParam points at a structure that only the window's own
-// thread hands over (its creation, its controls' notes, its owner-drawn items
-// and menus), sent from another thread or process: taken at its word it would
-// make the window read, write or call through an address of the sender's
-// choosing, so windows refuse it.
-bool IsForeignPointerMessage(UINT msg);
 
 class TWindow {
 public:
@@ -38,6 +33,10 @@ protected:
     }
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    template <class T>
+    friend LRESULT CALLBACK ObjectWindowProc(HWND, UINT, WPARAM, LPARAM) noexcept;
+    void WindowMade(HWND hwnd) noexcept { FHandle = hwnd; }
+    void WindowGone(HWND) noexcept { FHandle = nullptr; }
+    LRESULT WindowMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam) { return HandleMessage(msg, wParam, lParam); }
     HWND FHandle = nullptr;
 };

@@ -41,6 +41,26 @@ private:
     }
 };
 
+// A control's kind is its most derived class's: a form's client frame is a panel, a
+// menu button a button, a rich label not a plain one.
+TEST(QorControl, EachControlTellsItsKind) {
+    TQorForm form(L"FrmKinds");
+    struct TCase {
+        TQorControl* Control;
+        TQorKind Kind;
+    } cases[] = {
+        {&form.Add<TQorControl>(L"plain"), TQorKind::Plain},
+        {&form.WorkFrame(), TQorKind::Panel},
+        {&form.Add<TQorButton>(L"btn"), TQorKind::Button},
+        {&form.Add<TQorMenuButton>(L"btnMenu"), TQorKind::Button},
+        {&form.Add<TQorLabel>(L"lbl"), TQorKind::Label},
+        {&form.Add<TQorAdvLabel>(L"lblAdv"), TQorKind::AdvLabel},
+        {&form.Add<TQorDateTimePicker>(L"pk"), TQorKind::DateTimePicker},
+        {&form.Add<TQorUpDown>(L"spin"), TQorKind::UpDown},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(c.Control->ControlKind(), c.Kind) << c.Control->Name().c_str();
+}
+
 TEST(QorCheckBox, SettingTheSameValueRaisesNothing) {
     TEditorForm f;
     TLog log;
@@ -335,6 +355,34 @@ TEST(QorDateTimePicker, ShownTextFollowsOrderAndClock) {
     EXPECT_EQ(pk.DisplayText(), L"12:05:09 AM");
     pk.SetDateTime(EncodeDate(2026, 3, 7) + EncodeTime(12, 0, 0));
     EXPECT_EQ(pk.DisplayText(), L"12:00:00 PM");
+}
+
+// What the kit draws and the format the system's picker gets say the same, and a
+// 12-hour picker with its AM/PM list beside it shows the mark once: in the list.
+TEST(QorDateTimePicker, TheAmPmMarkIsShownOnce) {
+    struct TCase {
+        bool Twelve, Beside;
+        const wchar_t* Text;
+        const wchar_t* Format;
+    } cases[] = {
+        {false, false, L"23:05:09", L"HH':'mm':'ss"},
+        {false, true, L"23:05:09", L"HH':'mm':'ss"},
+        {true, false, L"11:05:09 PM", L"hh':'mm':'ss tt"},
+        {true, true, L"11:05:09", L"hh':'mm':'ss"},
+    };
+    for (const TCase& c : cases) {
+        TQorDateTimePicker pk(L"pkdaily");
+        pk.Kind = TQorDateTimeKind::Time;
+        pk.SetDateTime(EncodeDate(2026, 3, 7) + EncodeTime(23, 5, 9));
+        pk.SetTimeFmt12(c.Twelve);
+        pk.AmPmBeside = c.Beside;
+        EXPECT_EQ(pk.DisplayText(), c.Text) << c.Twelve << c.Beside;
+        EXPECT_EQ(pk.Format(), c.Format) << c.Twelve << c.Beside;
+    }
+    TQorDateTimePicker date(L"pkspecialdata");
+    date.DateSeparator = L"/";
+    date.DateOrder = TQorDateOrder::MDY;
+    EXPECT_EQ(date.Format(), L"MM'/'dd'/'yyyy");
 }
 
 TEST(QorDateTimePicker, CalendarIsStyledWhenItOpens) {

@@ -2,6 +2,7 @@
 // for the window system.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,46 @@ TEST_F(QorPopupMenu, SeparatorsSubMenusAndRadioGroups) {
     EXPECT_TRUE(a.Checked());
     pmsys.Clear();
     EXPECT_EQ(pmsys.GetCount(), 0);
+}
+
+// Items spelled as a string: a letter is an item, "-" a separator, lower case hidden.
+TEST_F(QorPopupMenu, HiddenItemsLeaveNoSeparatorsTogetherOrAtTheEnds) {
+    struct TCase {
+        const char* Items;
+        const char* Shown;
+    } cases[] = {
+        {"ABC-de-F", "ABC-F"},  // the frame's menu with both policy items hidden
+        {"ABC-dE-F", "ABC-E-F"},
+        {"-A--B-", "A-B"},
+        {"a-B", "B"},
+        {"A-b", "A"},
+        {"a-b", ""},
+        {"A-", "A"},
+        {"-", ""},
+    };
+    auto fill = [](auto& add, const char* items) {
+        for (const char* p = items; *p; ++p) {
+            TQorMenuItem& item = add();
+            item.Caption = *p == '-' ? L"-" : std::wstring(1, static_cast<wchar_t>(toupper(*p)));
+            item.Visible = !islower(static_cast<unsigned char>(*p));
+        }
+    };
+    auto spell = [](const std::vector<TQorMenuItem*>& items) {
+        std::string s;
+        for (const TQorMenuItem* item : items) s += static_cast<char>(item->Caption[0]);
+        return s;
+    };
+    for (const TCase& c : cases) {
+        pmsys.Clear();
+        auto addTop = [&]() -> TQorMenuItem& { return pmsys.AddItem(); };
+        fill(addTop, c.Items);
+        EXPECT_EQ(spell(pmsys.ShownItems()), c.Shown) << c.Items;
+        pmsys.Clear();
+        TQorMenuItem& sub = pmsys.AddItem();
+        auto addSub = [&]() -> TQorMenuItem& { return sub.AddItem(); };
+        fill(addSub, c.Items);
+        EXPECT_EQ(spell(sub.ShownItems()), c.Shown) << c.Items << " in a sub-menu";
+    }
 }
 
 class TDialog : public TQorDDForm {

@@ -46,19 +46,21 @@ protected:
     TReminderEnv Env;
 };
 
+// The window shows the seconds left from its first showing (not blank until the first
+// tick), one less at each tick, and closes one tick after it showed none left.
 TEST_F(FrmNoticeTest, CountsDownAndLetsTheActionHappenAfterSPlusOneTicks) {
     struct Case {
         int s;
-        const wchar_t *first, *last;
-    } cases[] = {{0, L"shutdown in 0:0 Open programs will be closed without asking.", L"shutdown in 0:0 Open programs will be closed without asking."},
-                 {-1, L"shutdown in 0:-1 Open programs will be closed without asking.", L"shutdown in 0:-1 Open programs will be closed without asking."},
-                 {125, L"shutdown in 2:5 Open programs will be closed without asking.", L"shutdown in 0:0 Open programs will be closed without asking."},
-                 {61, L"shutdown in 1:1 Open programs will be closed without asking.", L"shutdown in 0:0 Open programs will be closed without asking."}};
+        const wchar_t *shown, *first, *last;
+    } cases[] = {{0, L"shutdown in 0:0 Open programs will be closed without asking.", L"shutdown in 0:0 Open programs will be closed without asking.", L"shutdown in 0:0 Open programs will be closed without asking."},
+                 {-1, L"shutdown in 0:-1 Open programs will be closed without asking.", L"shutdown in 0:-1 Open programs will be closed without asking.", L"shutdown in 0:-1 Open programs will be closed without asking."},
+                 {125, L"shutdown in 2:5 Open programs will be closed without asking.", L"shutdown in 2:4 Open programs will be closed without asking.", L"shutdown in 0:0 Open programs will be closed without asking."},
+                 {61, L"shutdown in 1:1 Open programs will be closed without asking.", L"shutdown in 1:0 Open programs will be closed without asking.", L"shutdown in 0:0 Open programs will be closed without asking."}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.s);
         std::vector<std::wstring> texts;
         TNoticeAnswer a = Run(stDaily, c.s, {[&](TQorForm& f) {
-                                  EXPECT_EQ(N(f).lblhint.Caption(), L"");  // empty until the first tick
+                                  EXPECT_EQ(N(f).lblhint.Caption(), c.shown) << "at the showing";
                                   while (f.ModalResult() == mrNone && texts.size() < 1000) {
                                       Host.Advance(1000);
                                       texts.push_back(N(f).lblhint.Caption());
@@ -70,7 +72,7 @@ TEST_F(FrmNoticeTest, CountsDownAndLetsTheActionHappenAfterSPlusOneTicks) {
         EXPECT_EQ(texts.front(), c.first);
         EXPECT_EQ(texts.back(), c.last);
         if (c.s == 125) {
-            EXPECT_EQ(texts[65], L"shutdown in 1:0 Open programs will be closed without asking.");
+            EXPECT_EQ(texts[64], L"shutdown in 1:0 Open programs will be closed without asking.");
         }
     }
 }
@@ -87,7 +89,6 @@ TEST_F(FrmNoticeTest, CountdownTextFallsBackOrStaysEmptyWithTheLanguage) {
     for (const Case& c : cases) {
         Env.Lang = c.lang;
         Host.Answer([&](TQorForm& f) {
-            Host.Advance(1000);
             EXPECT_EQ(N(f).lblhint.Caption(), c.text);
             N(f).btnknow.Click();
         });

@@ -40,4 +40,17 @@ TEST(Theme, TextsStayReadableOnTheirFacesInBothThemes) {
     }
 }
 
+// A disabled field looks disabled in both themes: its text stands well apart from
+// the enabled text, and its frame is fainter than an enabled one's.
+TEST(Theme, DisabledFieldsLookDisabledInBothThemes) {
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        TQorColorManager m;
+        ApplyThemeColors(m, dark);
+        EXPECT_GE(Contrast(m.Font.Common.Normal, m.Font.Common.Disable), 2.0) << "label text";
+        EXPECT_GE(Contrast(m.Font.Edit.Pass, m.Font.Edit.Disable), 2.0) << "field text";
+        EXPECT_LT(Contrast(m.Form.Main, m.Border.Disable), Contrast(m.Form.Main, m.Border.Normal) - 0.2) << "frame";
+    }
+}
+
 }  // namespace

@@ -36,7 +36,8 @@ protected:
 
 TEST_F(AboutAndTip, AboutShowsTheRunningVersionAndTranslatesItsLabels) {
     Texts = {{L"Translation/FrmASAbout.caption", L"\u5173\u4e8e"},
-             {L"Translation/FrmASAbout.lblver.caption", L"\u5f53\u524d\u7248\u672c\uff1a"}};
+             {L"Translation/FrmASAbout.lblver.caption", L"\u5f53\u524d\u7248\u672c\uff1a"},
+             {L"Translation/FrmASAbout.lbl.caption", L"\u611f\u8c22"}};
     TFixedFileInfo version;
     version.wFileVersionLS = 2;
     version.wFileVersionMS = 0;
@@ -50,7 +51,9 @@ TEST_F(AboutAndTip, AboutShowsTheRunningVersionAndTranslatesItsLabels) {
     EXPECT_EQ(about.lblverinfo.Caption(), L"2.0.7.108");
     EXPECT_EQ(about.lblsupport.Caption(), L"support@dormero.app");
     EXPECT_EQ(about.lblver.Font().Name, L"Microsoft YaHei");
-    EXPECT_NE(about.lbl.Font().Name, L"Microsoft YaHei") << "the contributors' list is not translated";
+    EXPECT_EQ(about.lbl.Caption(), L"\u611f\u8c22") << "the credits";
+    EXPECT_EQ(about.lbl.Font().Name, L"Microsoft YaHei") << "the credits in the language's font";
+    EXPECT_TRUE(about.lbl.Font().Style & fsItalic);
     EXPECT_EQ(about.lbl1.Font().Size, 18);
     EXPECT_TRUE(about.lblPolicy.Font().Style & fsUnderline);
 }

@@ -2,6 +2,7 @@
 # Screenshots of the kit gallery under Wine: light and dark, at 1x and 2x, plus a
 # message box and the frame's menu. Saved to build/screens/gallery-*.png.
 source "$(dirname "$0")/../../scripts/lib.sh"
+ensure_packages
 unset DISPLAY
 start_wine
 out="$BUILD/screens"

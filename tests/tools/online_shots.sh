@@ -4,6 +4,7 @@
 # and one unread message, in the light and the dark theme. The update question
 # and the news button's red dot are on the shot. Saved to build/screens/online-*.png.
 source "$(dirname "$0")/../../scripts/lib.sh"
+ensure_packages
 unset DISPLAY
 start_wine
 out="$BUILD/screens"

@@ -5,13 +5,9 @@
 # language and both themes; DORMERO_SHOT_DPI=144 takes them at 150 %.
 # Saved to build/screens/window-*.png.
 source "$(dirname "$0")/../../scripts/lib.sh"
-# The Chinese language file needs a font with its characters.
-APT_PACKAGES+=(fonts-wqy-microhei)
 ensure_packages
 unset DISPLAY
 start_wine
-# The Chinese file names the system font of Chinese Windows; here it is the free one.
-wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft YaHei' /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1 || true
 out="$BUILD/screens"
 mkdir -p "$out"
 run="$BUILD/shots"
@@ -56,47 +52,63 @@ frame_menu() {
 dpi=${DORMERO_SHOT_DPI:-96}
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 || true
 scale=""; [ "$dpi" != 96 ] && scale="-$dpi"
-for lang in English German "Chinese (Simplified)"; do
-  for theme in light dark; do
+# DORMERO_SHOT_LANGS and DORMERO_SHOT_THEMES (space-separated) take a part of them;
+# DORMERO_SHOT_ONLY (a pattern of the groups main, password, reminder, program and
+# about, e.g. "main|about") takes only those shots.
+langs=${DORMERO_SHOT_LANGS:-English German Chinese}
+want() { [[ "$1" =~ ^(${DORMERO_SHOT_ONLY:-.*})$ ]]; }
+for lang in $langs; do
+  [ "$lang" = Chinese ] && lang="Chinese (Simplified)"
+  for theme in ${DORMERO_SHOT_THEMES:-light dark}; do
     dark=0; [ $theme = dark ] && dark=1
     base="Language=$lang\r\ndakmod=$dark\r\nFiveRember=1\r\nRemberTime=2\r\n"
     name="${lang%% *}-$theme$scale"
 
     # The countdown chosen: its caption carries the date and time.
-    prepare "${base}ShowFuture=1\r\nTimeCase=2\r\n"
-    start; shot "main-$name"
-    # A tip: the pointer resting on the messages button of the status band.
-    id=$(xdotool search --name '^Dormero$' | head -1)
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    xdotool mousemove $((X + WIDTH - WIDTH * 58 / 812)) $((Y + WIDTH * 50 / 812)); shot "hint-$name" 2
-    xdotool mousemove 5 5
-    probe click "$(start_caption "$lang")"; shot "tip-$name"
-    probe click "$(ok_caption "$lang")"
-    sleep 1; probe show; shot "main-armed-$name"
-    stop
+    if want main; then
+      prepare "${base}ShowFuture=1\r\nTimeCase=2\r\n"
+      start; shot "main-$name"
+      # A tip: the pointer resting on the messages button of the status band.
+      id=$(xdotool search --name '^Dormero$' | head -1)
+      eval "$(xdotool getwindowgeometry --shell "$id")"
+      xdotool mousemove $((X + WIDTH - WIDTH * 58 / 812)) $((Y + WIDTH * 50 / 812)); shot "hint-$name" 2
+      xdotool mousemove 5 5
+      probe click "$(start_caption "$lang")"; shot "tip-$name"
+      probe click "$(ok_caption "$lang")"
+      sleep 1; probe show; shot "main-armed-$name"
+      stop
+    fi
 
     # A protected daily task saved armed comes back armed; cancelling it asks for the password.
-    prepare "${base}ShowFuture=0\r\nstarted=1\r\nTimeCase=3\r\nDialyTime=11:00:00 PM\r\nenabPsw=1\r\nPsw=secret\r\n"
-    start; sleep 1; probe show
-    probe click "$(cancel_caption "$lang")"; shot "password-$name"
-    stop
+    if want password; then
+      prepare "${base}ShowFuture=0\r\nstarted=1\r\nTimeCase=3\r\nDialyTime=11:00:00 PM\r\nenabPsw=1\r\nPsw=secret\r\n"
+      start; sleep 1; probe show
+      probe click "$(cancel_caption "$lang")"; shot "password-$name"
+      stop
+    fi
 
     # A countdown of three minutes on timers 25 times faster: the reminder after 2.4 s.
-    prepare "${base}ShowFuture=0\r\nTimeCase=2\r\nFromTime=12:03:00 AM\r\n"
-    DORMERO_TEST_TIME_SCALE=25 start; probe click "$(start_caption "$lang")"
-    probe find "$(delay_caption "$lang")" 15 && shot "reminder-$name" 0.3
-    stop
+    if want reminder; then
+      prepare "${base}ShowFuture=0\r\nTimeCase=2\r\nFromTime=12:03:00 AM\r\n"
+      DORMERO_TEST_TIME_SCALE=25 start; probe click "$(start_caption "$lang")"
+      probe find "$(delay_caption "$lang")" 15 && shot "reminder-$name" 0.3
+      stop
+    fi
 
     # The two kinds that wait for something: a running program's end, a quiet computer.
-    prepare "${base}ShowFuture=0\r\nTimeCase=7\r\nWatchProgram=render.exe\r\nGentleClose=1\r\n"
-    start; shot "main-program-$name" 3
-    stop
-    prepare "${base}ShowFuture=0\r\nTimeCase=8\r\n"
-    start; shot "main-quiet-$name" 3
-    stop
+    if want program; then
+      prepare "${base}ShowFuture=0\r\nTimeCase=7\r\nWatchProgram=render.exe\r\nGentleClose=1\r\n"
+      start; shot "main-program-$name" 3
+      stop
+      prepare "${base}ShowFuture=0\r\nTimeCase=8\r\n"
+      start; shot "main-quiet-$name" 3
+      stop
+    fi
 
     # The about window from the last item of the frame's menu, and the theme's submenu.
-    frame_menu "$base" 1 "about-$name"
-    frame_menu "$base" 2 "menu-theme-$name"
+    if want about; then
+      frame_menu "$base" 1 "about-$name"
+      frame_menu "$base" 2 "menu-theme-$name"
+    fi
   done
 done

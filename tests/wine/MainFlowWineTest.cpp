@@ -178,22 +178,29 @@ TEST_F(MainFlow, ClosingWhileArmedOnlyHides) {
     ASSERT_NE(main, nullptr);
     SendMessageW(FindControl(main, L"Button", L"From now"), BM_CLICK, 0, 0);
     SendMessageW(FindControl(main, L"Button", L"Start Task"), BM_CLICK, 0, 0);
-    Sleep(1000);
-    EXPECT_FALSE(IsWindowVisible(main));
-    SendMessageW(main, kHandOverMessage, 0, 0);
-    for (int i = 0; i < 50 && !IsWindowVisible(main); ++i) Sleep(100);
-    ASSERT_TRUE(IsWindowVisible(main));
-    // Brought back from another process, the buttons are still drawn by the program
-    // (the cancel button in the window's colour with a grey frame), not by the system.
-    HWND cancel = FindControl(main, L"Button", L"Cancel Task");
-    ASSERT_NE(cancel, nullptr);
-    Sleep(500);
-    POINT edge{0, 10};
-    ClientToScreen(cancel, &edge);
-    HDC screen = GetDC(nullptr);
-    const COLORREF frame = GetPixel(screen, edge.x, edge.y);
-    ReleaseDC(nullptr, screen);
-    EXPECT_EQ(frame, RGB(0xC7, 0xC7, 0xC7)) << "the cancel button's frame";
+    // Brought back from another process, by the hand-over or the message that brings
+    // the window to the front, the buttons are still drawn by the program (the cancel
+    // button in the window's colour with a grey frame), not by the system.
+    for (UINT bringBack : {kHandOverMessage, 0x809u}) {
+        Sleep(1000);
+        EXPECT_FALSE(IsWindowVisible(main));
+        SendMessageW(main, bringBack, 0, 0);
+        for (int i = 0; i < 50 && !IsWindowVisible(main); ++i) Sleep(100);
+        ASSERT_TRUE(IsWindowVisible(main)) << std::hex << bringBack;
+        HWND cancel = FindControl(main, L"Button", L"Cancel Task");
+        ASSERT_NE(cancel, nullptr);
+        Sleep(500);
+        POINT edge{0, 10};
+        ClientToScreen(cancel, &edge);
+        HDC screen = GetDC(nullptr);
+        const COLORREF frame = GetPixel(screen, edge.x, edge.y);
+        ReleaseDC(nullptr, screen);
+        EXPECT_EQ(frame, RGB(0xC7, 0xC7, 0xC7)) << "the cancel button's frame after message " << std::hex << bringBack;
+        if (bringBack == kHandOverMessage) {
+            PostMessageW(main, WM_CLOSE, 0, 0);
+            for (int i = 0; i < 50 && IsWindowVisible(main); ++i) Sleep(100);
+        }
+    }
     PostMessageW(main, WM_CLOSE, 0, 0);
     Sleep(1500);
     EXPECT_TRUE(IsWindow(main)) << "an armed task keeps the program running";

@@ -6,11 +6,15 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QorUI/QorForms.h"
+#include "QorUI/QorSVG.h"
 #include "QorUI/win32/QorCanvas_win.h"
 #include "QorUI/win32/QorHost_win.h"
 #include "QorUI/win32/Window_win.h"
@@ -105,6 +109,91 @@ protected:
         return {rc.right - ScaleByDpi(6, dpi) - ScaleByDpi(12, dpi), ScaleByDpi(f.CaptionSet.Height, dpi) / 2};
     }
 };
+
+// What a window's handler throws stops at the window procedure and is reported
+// with the message; the message gets the system's handling and the window lives on.
+std::vector<std::pair<std::string, UINT>> gFaults;
+void NoteFault(const char* what, UINT msg) noexcept { gFaults.emplace_back(what ? what : "?", msg); }
+
+class TThrowingWindow : public TWindow {
+public:
+    bool Make() {
+        RegisterWindowClass(L"DormeroThrowingTest", nullptr, nullptr);
+        return CreateHandle(L"DormeroThrowingTest", L"", WS_POPUP, 0, RECT{0, 0, 10, 10}, nullptr);
+    }
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+        if (msg == WM_APP + 1) throw std::runtime_error("no room");
+        if (msg == WM_APP + 2) throw 7;
+        if (msg == WM_APP + 3) return 42;
+        return TWindow::HandleMessage(msg, wParam, lParam);
+    }
+};
+
+TEST(WindowProc, AHandlersExceptionIsReportedAndTheWindowLivesOn) {
+    gFaults.clear();
+    SetWindowFaultHook(&NoteFault);
+    TThrowingWindow w;
+    ASSERT_TRUE(w.Make());
+    EXPECT_EQ(SendMessageW(w.Handle(), WM_APP + 1, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(w.Handle(), WM_APP + 2, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(w.Handle(), WM_APP + 3, 0, 0), 42) << "the window still answers";
+    SetWindowFaultHook(nullptr);
+    EXPECT_EQ(gFaults, (std::vector<std::pair<std::string, UINT>>{{"no room", WM_APP + 1}, {"?", WM_APP + 2}}));
+}
+
+// A skin picture copied from its bitmap looks as the picture drawn straight onto the
+// window's surface (the bitmap is premultiplied as the copy takes it), in each state,
+// and a skin whose text changes is drawn from its new text.
+TEST(SkinBitmaps, ACopiedPictureLooksAsOneDrawnDirectlyAndFollowsItsText) {
+    TQorSkinManager skins;
+    LoadDefaultSkins(skins);
+    TQorFontCache fonts;
+    const int side = 36;  // 150 % of the 24-pixel frame buttons
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 2 * side, -side, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP surface = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(surface, nullptr);
+    HGDIOBJ old = SelectObject(dc, surface);
+    const auto* px = static_cast<const uint32_t*>(bits);
+    // The largest difference of a colour channel between the copied (left) and the drawn (right) picture.
+    auto compare = [&](int index, int state) {
+        {
+            TGdiCanvas canvas(dc, 2 * side, side, 96, fonts);
+            canvas.FillRect(TRect{0, 0, 2 * side, side}, RGBHex(0x1F2330));
+            EXPECT_TRUE(DrawSkin(canvas, &skins, index, state, TRect{0, 0, side, side}));
+            const TQorSkinItem* item = skins.Skins.GetItem(index);
+            const TQorSVG* svg = item->Picture();
+            svg->DrawPart(canvas, TRect{side, 0, 2 * side, side}, svg->ViewLeft() + state * item->Width(), svg->ViewTop(),
+                          item->Width(), item->Height(), clBlack);
+        }
+        GdiFlush();
+        int worst = 0, differing = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                uint32_t a = px[y * 2 * side + x], b = px[y * 2 * side + side + x];
+                int d = 0;
+                for (int shift : {0, 8, 16}) d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+                worst = std::max(worst, d);
+                if (d > 8) ++differing;
+            }
+        // Smoothing may round an edge pixel differently; the picture itself is the same.
+        EXPECT_LE(worst, 40) << "skin " << index << " state " << state;
+        EXPECT_LE(differing, side) << "skin " << index << " state " << state;
+    };
+    for (int state = 0; state < 4; ++state) compare(skClose, state);
+    compare(skMsgDlg, 1);
+    // Drawn once before its text changes: the copy follows the new picture.
+    compare(skMenu, 0);
+    skins.Skins.GetItem(skMenu)->LoadSvgTxt(skins.Skins.GetItem(skClose)->GetSvgSource());
+    compare(skMenu, 0);
+    SelectObject(dc, old);
+    DeleteObject(surface);
+    DeleteDC(dc);
+}
 
 TEST_F(QorUIWine, ClickOnACheckBoxTogglesTheModelAndRaisesEachEventOnce) {
     TTestForm f;
