@@ -5,6 +5,7 @@
 
 #include "QorUI/win32/QorCanvas_win.h"
 #include "QorUI/win32/QorFormPeer_win.h"
+#include "system/Caught.h"
 
 namespace {
 TQorWinHost* gHost = nullptr;
@@ -253,7 +254,8 @@ void CALLBACK TQorWinHost::TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
     try {
         it->second->Fire();
     } catch (...) {
-        // A handler's failure must not cross the message loop.
+        // A handler's failure must not cross the message loop; the tick's faults are reported, not lost.
+        ReportCaught("timer");
     }
 }
 

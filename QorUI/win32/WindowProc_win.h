@@ -15,6 +15,8 @@
 
 #include <exception>
 
+#include "system/Caught.h"
+
 // A message whose lParam points at a structure that only the window's own
 // thread hands over (its creation, its controls' notes, its owner-drawn items
 // and menus), sent from another thread or process: taken at its word it would
@@ -22,8 +24,8 @@
 // choosing, so windows refuse it.
 bool IsForeignPointerMessage(UINT msg);
 
-// Where an exception caught at a window procedure is told: the debugger's output,
-// and the hook when one is set (the program's error report). `what` is null when
+// Where an exception caught at a window procedure is told besides ReportCaught
+// (the debugger's output and the crash report): the hook, when one is set. `what` is null when
 // the exception was no std::exception.
 using TWindowFaultHook = void (*)(const char* what, UINT msg) noexcept;
 void SetWindowFaultHook(TWindowFaultHook hook) noexcept;
@@ -35,8 +37,10 @@ LRESULT GuardedMessage(UINT msg, Handle&& handle, Fallback&& fallback) noexcept 
     try {
         return handle();
     } catch (const std::exception& e) {
+        ReportCaught("window procedure");
         ReportWindowFault(e.what(), msg);
     } catch (...) {
+        ReportCaught("window procedure");
         ReportWindowFault(nullptr, msg);
     }
     try {

@@ -38,10 +38,8 @@ TWindowFaultHook gFaultHook = nullptr;
 
 void SetWindowFaultHook(TWindowFaultHook hook) noexcept { gFaultHook = hook; }
 
+// The debugger output and the crash report hear of it through ReportCaught (inside the catch).
 void ReportWindowFault(const char* what, UINT msg) noexcept {
-    char line[320];
-    snprintf(line, sizeof(line), "Dormero: message 0x%04X: %s\n", msg, what ? what : "an exception of no known type");
-    OutputDebugStringA(line);
     if (gFaultHook) gFaultHook(what, msg);
 }
 
