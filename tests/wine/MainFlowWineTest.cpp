@@ -653,8 +653,13 @@ TEST_F(CommandLine, EveryRequestReachesTheTaskAndNoneWaitsOnABox) {
         EXPECT_EQ(saved.find(L"notrunning"), std::wstring::npos);
     }
 
+    // The program the companion finds beside it, on the faster timers.
     TStartedProcess app;
-    HWND main = StartScaled(app);
+    {
+        ScaledTime scaled;
+        ASSERT_TRUE(app.Start(program, L""));
+    }
+    HWND main = WaitForMainWindow(30000, true);
     ASSERT_NE(main, nullptr);
     const DWORD started = GetTickCount();
     TConsoleRun daily = Run(L"poweroff --daily 23:00");
