@@ -19,9 +19,9 @@
 inline constexpr wchar_t kManagedTaskText[] = L"This task is set by your administrator and cannot be cancelled.";
 
 // Who sends a command: the user at the window (who has confirmed or typed the
-// password in the window's own prompt), a script through the console, or the
-// administrator's policy at start.
-enum class TDoor { Window, Console, Policy };
+// password in the window's own prompt) or a script through the console. The
+// administrator's policy arms its task through Start.
+enum class TDoor { Window, Console };
 
 enum class TCommandStatus { Done, Refused, NeedsPassword, WrongPassword };
 
