@@ -64,9 +64,3 @@ struct TLogonTaskPlan {
 // A task of our name that starts another path (the program was moved) is
 // replaced; one on an unsafe folder is removed.
 TLogonTaskPlan PlanHighestLogonTask(TFolderWriters writers, bool ownTaskHere);
-
-#ifdef _WIN32
-#include <string>
-// Reads the security of the program at `programPath`, its folder and the folders above.
-TFolderWriters ProgramFolderWriters(const std::wstring& programPath);
-#endif

@@ -2,7 +2,7 @@
 #include <aclapi.h>
 #include <sddl.h>
 
-#include "Public/LogonTaskPolicy.h"
+#include "Public/LogonTaskPolicy_win.h"
 #include "system/TextUtil.h"
 
 namespace {

@@ -17,7 +17,7 @@ void RegisterWithScheduler2(bool on, const TSystemTaskContext& context, TSystemT
         const TLogonTaskPlan plan = PlanHighestLogonTask(
             context.ProgramFolderWriters, ports.Scheduler2.TaskExists(name, kRootFolder, context.ProgramPath));
         if (plan.RemoveExisting) ports.Scheduler2.RemoveTask(name, kRootFolder);
-        if (plan.TellWhyNot) ports.Messages.ShowTaskError(kCaptionInformation, kTextTaskNeedsInstall, L"");
+        if (plan.TellWhyNot) ports.Messages.ShowTaskError(lk::Information, lk::TaskNeedsInstall, L"");
         if (!plan.Create) return;
         TNewTaskArgs args;
         args.Name = name;
@@ -32,8 +32,9 @@ void RegisterWithScheduler2(bool on, const TSystemTaskContext& context, TSystemT
     } catch (const TTaskSchedulerError& e) {
         // Arming goes on without the logon task; removing stays as quiet as
         // the 1.0 path's.
-        if (on) ports.Messages.ShowTaskError(kCaptionInformation, kTextCannotCrTask,
-                                             FormatSchedulerErrorDetail(e.Code(), e.Text()));
+        if (on)
+            ports.Messages.ShowTaskError(lk::Information, lk::CannotCrTask,
+                                         FormatSchedulerErrorDetail(e.Code(), e.Text()));
     }
 }
 
@@ -58,7 +59,7 @@ void RegisterWithScheduler1(bool on, const TSystemTaskContext& context, TSystemT
     args.Comment = L"Create by Dormero.";
     std::unique_ptr<TWorkItem> task;
     if (!ports.Scheduler1.CreateWorkItem(args, task)) {
-        ports.Messages.ShowTaskError(kCaptionInformation, kTextCannotCrTask, L"");
+        ports.Messages.ShowTaskError(lk::Information, lk::CannotCrTask, L"");
         return;
     }
     if (task) ports.Scheduler1.AddTriggerAndSave(*task, MakeLogonTrigger(DateOf(context.Now)));

@@ -1,8 +1,9 @@
-#include "Public/SystemTask.h"
+#include "Public/SystemTask_win.h"
 
+#include "Public/LogonTaskPolicy_win.h"
 #include "Public/TaskScheduler1_win.h"
 #include "Public/TaskScheduler2_win.h"
-#include "system/OsFacts.h"
+#include "system/OsFacts_win.h"
 
 void RegisterSystemTask(bool on, TSystemTaskMessages& messages, bool& autoRun, const TLogonTaskNames& names) {
     TSystemTaskContext context;

@@ -2,6 +2,7 @@
 
 #include <lmcons.h>
 
+#include "Public/SystemTask_win.h"
 #include "Public/TaskScheduler2_win.h"
 #include "system/ComOnDemand_win.h"
 

@@ -2,11 +2,13 @@
 
 #include <vector>
 
+#include "Public/SystemTask_win.h"
 #include "Public/TaskScheduler1_win.h"
+#include "power/PowerOps_win.h"
 #include "system/ComOnDemand_win.h"
-#include "system/OsFacts.h"
+#include "system/OsFacts_win.h"
 #include "system/TextUtil.h"
-#include "system/WinHandles.h"
+#include "system/WinHandles_win.h"
 
 namespace {
 

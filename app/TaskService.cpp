@@ -8,9 +8,7 @@
 TTaskService::TTaskService(ITaskServicePort& port, TConfig& config, TLangLookup lang)
     : FPort(port), FConfig(config), FLang(std::move(lang)), FArmed(*this, FLang) {}
 
-std::wstring TTaskService::Lang(const wchar_t* section, const wchar_t* key, const wchar_t* def) const {
-    return FLang ? FLang(section, key, def) : def;
-}
+std::wstring TTaskService::Lang(const TLangKey& k) const { return LangText(FLang, k); }
 
 void TTaskService::FillDayListText(TEditorValues& values) {
     if (values.Kind == stWeekly) {
@@ -35,23 +33,16 @@ std::vector<std::wstring> TTaskService::Start(const TEditorValues& shown) {
         const TMissingPart missing =
             MissingPartOfSavedTask(kind, FConfig.DialyTime != kNoDailyTime, saved.weekly, saved.monthly);
         if (FArmed.Rearm(FDraft, missing) != TArmVerdict::Armed && missing != TMissingPart::None) {
-            messages.push_back(missing == TMissingPart::Time
-                                   ? Lang(L"Message", L"SavedTaskNoTime",
-                                          L"The saved task has no time of day, so it was not started again. Choose "
-                                          L"the time and press Start.")
-                                   : Lang(L"Message", L"SavedTaskNoDays",
-                                          L"The saved task has no days chosen, so it was not started again. Choose "
-                                          L"the days and press Start."));
+            messages.push_back(missing == TMissingPart::Time ? Lang(lk::SavedTaskNoTime) : Lang(lk::SavedTaskNoDays));
         }
     }
     FConfig.started = IsArmed();
     // A task the administrator meant but whose values do not make one is not armed, and the user hears why.
     if (FConfig.Policies.TaskInvalid) {
-        const wchar_t* english = L"Your administrator set a task for this PC, but its settings are not valid, so it "
-                                 L"is not running: %s";
         const std::vector<TFormatArg> reason{FConfig.Policies.TaskInvalidReason};
-        messages.push_back(FormatText(Lang(L"Message", L"ManagedTaskInvalid", english), reason)
-                               .value_or(FormatText(english, reason).value_or(english)));
+        messages.push_back(
+            FormatText(Lang(lk::ManagedTaskInvalid), reason)
+                .value_or(FormatText(lk::ManagedTaskInvalid.Default, reason).value_or(lk::ManagedTaskInvalid.Default)));
     }
     // The administrator's task comes back at every logon only through the logon task.
     if (FConfig.Policies.Task.On && IsArmed()) {
@@ -73,12 +64,12 @@ TCommandResult TTaskService::Arm(TEditorValues values, TDoor door) {
     TCommandResult result;
     result.Status = TCommandStatus::Refused;
     if (IsArmed()) {
-        result.Text = Lang(L"CommandLine", L"AlreadyArmed", L"A task is armed already: cancel it first.");
+        result.Text = Lang(lk::AlreadyArmed);
         result.Informational = true;
         return result;
     }
     if (FConfig.enabPsw && FConfig.Psw.empty()) {
-        result.Text = Lang(L"AutoShutDown", L"PswNotSet", L"You have not set a password yet and cannot start the task");
+        result.Text = Lang(lk::PswNotSet);
         result.Informational = true;
         return result;
     }
@@ -98,13 +89,23 @@ TCommandResult TTaskService::Arm(TEditorValues values, TDoor door) {
     result.Warnings = std::move(FLogonMessages);
     FLogonMessages.clear();
     if (verdict == TArmVerdict::ArmedNotSaved && IsRepeatingKind(Task().IsAt))
-        result.Warnings.push_back(Lang(L"Message", L"TaskNotSaved",
-                                       L"The settings could not be saved. The task is running, but it will not come "
-                                       L"back after a restart."));
+        result.Warnings.push_back(Lang(lk::TaskNotSaved));
     ComposeStatus();
     result.Text = PlainText(FStatusRuns);
     // The window shows what a script was told once it is opened.
     if (door != TDoor::Window) FNotices.insert(FNotices.end(), result.Warnings.begin(), result.Warnings.end());
+    return result;
+}
+
+TCommandResult TTaskService::SetStartAtLogon(bool on) {
+    TCommandResult result;
+    if (FConfig.Policies.Task.On) {
+        result.Status = TCommandStatus::Refused;
+        result.Informational = true;
+        result.Text = Lang(lk::ManagedTask);
+        return result;
+    }
+    result.Warnings = FPort.RegisterLogonTask(on);
     return result;
 }
 
@@ -119,19 +120,19 @@ TCommandResult TTaskService::Cancel(TCancelScope scope, TDoor door, const std::w
     TCommandResult result;
     switch (CancelGate()) {
         case TCancelGate::NothingArmed:
-            result.Text = Lang(L"CommandLine", L"NothingArmed", L"No task is armed.");
+            result.Text = Lang(lk::NothingArmed);
             return result;
         case TCancelGate::Forbidden:
             result.Status = TCommandStatus::Refused;
             result.Informational = true;
-            result.Text = Lang(L"Message", L"ManagedTask", kManagedTaskText);
+            result.Text = Lang(lk::ManagedTask);
             return result;
         case TCancelGate::Password:
             // The window's prompt has checked the password; a script sends it.
             if (door == TDoor::Window) break;
             if (password.empty()) {
                 result.Status = TCommandStatus::NeedsPassword;
-                result.Text = Lang(L"CommandLine", L"PasswordNeeded", L"The task is protected: the password is needed.");
+                result.Text = Lang(lk::PasswordNeeded);
                 return result;
             }
             {
@@ -139,7 +140,7 @@ TCommandResult TTaskService::Cancel(TCancelScope scope, TDoor door, const std::w
                 result.WaitMs = FThrottle.Answered(right);
                 if (!right) {
                     result.Status = TCommandStatus::WrongPassword;
-                    result.Text = Lang(L"CommandLine", L"WrongPassword", L"The password is wrong.");
+                    result.Text = Lang(lk::WrongPassword);
                     return result;
                 }
             }
@@ -150,13 +151,11 @@ TCommandResult TTaskService::Cancel(TCancelScope scope, TDoor door, const std::w
     const bool repeating = IsRepeatingKind(Task().IsAt);
     if (scope == TCancelScope::ThisTime && repeating) {
         FArmed.Cancel(false);
-        result.Text = Lang(L"CommandLine", L"Skipped", L"This occurrence is cancelled; the task goes on.");
+        result.Text = Lang(lk::Skipped);
         return result;
     }
     FArmed.Cancel(true);
-    result.Text = scope == TCancelScope::ThisTime
-                      ? Lang(L"CommandLine", L"CancelledOnce", L"The task runs only once, so it is cancelled.")
-                      : Lang(L"CommandLine", L"Cancelled", L"The task is cancelled.");
+    result.Text = scope == TCancelScope::ThisTime ? Lang(lk::CancelledOnce) : Lang(lk::Cancelled);
     return result;
 }
 
@@ -169,7 +168,7 @@ TScriptStatus TTaskService::Status() {
     TScriptStatus s;
     s.Armed = IsArmed();
     if (!IsArmed()) {
-        s.Text = Lang(L"CommandLine", L"NothingArmed", L"No task is armed.");
+        s.Text = Lang(lk::NothingArmed);
         return s;
     }
     ComposeStatus();
@@ -234,7 +233,7 @@ TNoticeAnswer TTaskService::ShowReminder(int64_t seconds) {
     TNoticeAnswer answer = FPort.ShowReminder(request);
     if (answer.Result == nrCancel && !PolicyAllowsCancel(FConfig)) {
         answer.Result = nrNoChoice;
-        FPort.Tell(Lang(L"Message", L"ManagedTask", kManagedTaskText));
+        FPort.Tell(Lang(lk::ManagedTask));
     }
     return answer;
 }

@@ -15,8 +15,7 @@
 #include "engine/StatusLine.h"
 #include "reminder/Password.h"
 #include "settings/Config.h"
-
-inline constexpr wchar_t kManagedTaskText[] = L"This task is set by your administrator and cannot be cancelled.";
+#include "system/LangLookup.h"
 
 // Who sends a command: the user at the window (who has confirmed or typed the
 // password in the window's own prompt) or a script through the console. The
@@ -97,6 +96,9 @@ public:
     // The window's editor changed: the values kept while nothing is armed.
     void Edit(const TEditorValues& values);
     TCommandResult Arm(TEditorValues values, TDoor door);
+    // The user's "start at logon" switch: creates or deletes the logon task. The
+    // administrator's task keeps its own; what went wrong comes back as warnings.
+    TCommandResult SetStartAtLogon(bool on);
     TCancelGate CancelGate() const;
     // `password` is what a console sends; the window's door has asked its own prompt.
     TCommandResult Cancel(TCancelScope scope, TDoor door, const std::wstring& password = {});
@@ -133,7 +135,7 @@ public:
     void SessionEndCancelled() { FArmed.SessionEndCancelled(); }
 
 private:
-    std::wstring Lang(const wchar_t* section, const wchar_t* key, const wchar_t* def) const;
+    std::wstring Lang(const TLangKey& k) const;
     void FillDayListText(TEditorValues& values);
     void RegisterPolicyLogonTask();
 

@@ -43,10 +43,9 @@ TArmVerdict TArmedTask::Arm(const TEditorValues& editor) {
         const std::wstring name = ProgramFileName(editor.ProgramName);
         IProcessSource* processes = FPort.Processes();
         if (!processes || !FProgram.Start(name, *processes)) {
-            const wchar_t* english = L"%s is not running, so there is no end to wait for. Start it first, or choose a "
-                                     L"running program from the list.";
-            const std::wstring templ = FLang ? FLang(L"AutoShutDown", L"ErrorNotRunning", english) : english;
-            FLastError = FormatText(templ, {name}).value_or(FormatText(english, {name}).value_or(name));
+            const std::wstring templ = LangText(FLang, lk::ErrorNotRunning);
+            FLastError =
+                FormatText(templ, {name}).value_or(FormatText(lk::ErrorNotRunning.Default, {name}).value_or(name));
             FTask = before;
             return TArmVerdict::Refused;
         }
@@ -139,8 +138,7 @@ void TArmedTask::GentleRefused() {
     FEndRequested = false;
     // As any refused request: this occurrence is over, a repeating task waits for its next.
     Cancel(false);
-    const wchar_t* english = L"A program with unsaved work did not agree to close, so the action did not happen.";
-    FPort.ReportRefusal(FLang ? FLang(L"Message", L"GentleRefused", english) : english);
+    FPort.ReportRefusal(LangText(FLang, lk::GentleRefused));
 }
 
 void TArmedTask::Disarm() {

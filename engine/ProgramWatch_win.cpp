@@ -1,4 +1,4 @@
-#include "engine/ProgramWatch.h"
+#include "engine/ProgramWatch_win.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -9,7 +9,7 @@
 
 #include "system/ComOnDemand_win.h"
 #include "system/TextUtil.h"
-#include "system/WinHandles.h"
+#include "system/WinHandles_win.h"
 
 namespace {
 

@@ -81,11 +81,3 @@ private:
 };
 
 // --- Win32 layer (QuietRule_win.cpp) ----------------------------------------------
-#ifdef _WIN32
-// GetSystemTimes for the processor; GetIfTable2 (64-bit counters) for the
-// network, or GetIfTable (32-bit) where it is missing, both looked up at run time.
-class TWinSystemCounters final : public ISystemCounters {
-public:
-    TCounterReading Read() override;
-};
-#endif

@@ -1,4 +1,4 @@
-#include "engine/QuietRule.h"
+#include "engine/QuietRule_win.h"
 
 #include <winsock2.h>
 #include <windows.h>

@@ -78,8 +78,8 @@ int64_t HoursMinutesSecs(const std::wstring& hours, const std::wstring& minutes)
     return static_cast<int64_t>(ReadBoxNumber(hours)) * 3600 + static_cast<int64_t>(ReadBoxNumber(minutes)) * 60;
 }
 
-bool Refuse(std::wstring& lastError, const TLangLookup& lang, const wchar_t* key, const wchar_t* english) {
-    lastError = lang(L"AutoShutDown", key, english);
+bool Refuse(std::wstring& lastError, const TLangLookup& lang, const TLangKey& text) {
+    lastError = LangText(lang, text);
     return false;
 }
 
@@ -92,10 +92,10 @@ bool CheckTaskValues(TShutDownTask& task, const TEditorValues& editor, TDateTime
             TDateTime date = DateOf(editor.SpecialDate);
             task.at = date + TimeOf(editor.SpecialTime);
             if (date < DateOf(now)) {
-                return Refuse(lastError, lang, L"ErrorDate", L"The Date is less than the current Date.");
+                return Refuse(lastError, lang, lk::ErrorDate);
             }
             if (date == DateOf(now) && TimeOfDayMSecs(editor.SpecialTime) < TimeOfDayMSecs(now)) {
-                return Refuse(lastError, lang, L"ErrorTime", L"The time is less than the current time.");
+                return Refuse(lastError, lang, lk::ErrorTime);
             }
             return true;
         }
@@ -104,14 +104,14 @@ bool CheckTaskValues(TShutDownTask& task, const TEditorValues& editor, TDateTime
             task.at = now;
             task.AfterTime = HoursMinutesSecs(editor.FromHours, editor.FromMinutes);
             if (task.AfterTime < 60) {
-                return Refuse(lastError, lang, L"ErrorCountdown", L"The countdown must be at least one minute.");
+                return Refuse(lastError, lang, lk::ErrorCountdown);
             }
             return true;
         case stOnidle:
             task.at = now;
             task.AfterTime = HoursMinutesSecs(editor.IdleHours, editor.IdleMinutes);
             if (task.AfterTime < 60) {
-                return Refuse(lastError, lang, L"ErrorIdle", L"The idle time must be at least one minute.");
+                return Refuse(lastError, lang, lk::ErrorIdle);
             }
             return true;
         case stDaily:
@@ -123,7 +123,7 @@ bool CheckTaskValues(TShutDownTask& task, const TEditorValues& editor, TDateTime
             task.dailyTime = TimeOf(editor.DailyTime);
             (task.IsAt == stWeekly ? task.weekly : task.monthly) = editor.DayBits;
             if (editor.DayBits == 0) {
-                return Refuse(lastError, lang, L"ErrorDate", L"The Date is less than the current Date.");
+                return Refuse(lastError, lang, lk::ErrorDate);
             }
             task.at = NextOccurrence(task, now);
             return true;
@@ -134,7 +134,7 @@ bool CheckTaskValues(TShutDownTask& task, const TEditorValues& editor, TDateTime
             task.AfterTime = 0;
             task.EventMet = false;
             if (ProgramFileName(editor.ProgramName).empty()) {
-                return Refuse(lastError, lang, L"ErrorNoProgram", L"Choose the program to wait for, or type its name.");
+                return Refuse(lastError, lang, lk::ErrorNoProgram);
             }
             return true;
         case stQuiet:
@@ -143,8 +143,7 @@ bool CheckTaskValues(TShutDownTask& task, const TEditorValues& editor, TDateTime
             task.EventMet = false;
             if (editor.QuietCpuPercent < 1 || editor.QuietCpuPercent > 100 || editor.QuietNetKBps < 1 ||
                 editor.QuietMinutes < 1) {
-                return Refuse(lastError, lang, L"ErrorQuiet",
-                              L"The processor use must be 1 to 100 percent, the network rate and the minutes at least 1.");
+                return Refuse(lastError, lang, lk::ErrorQuiet);
             }
             return true;
         default:

@@ -62,8 +62,8 @@ std::wstring SwitchName(const std::wstring& arg) {
 }
 
 // The message of one bad part, with %s standing for it.
-std::wstring Bad(const TLangLookup& lang, const wchar_t* key, const wchar_t* english, const std::wstring& part) {
-    std::wstring text = lang(L"CommandLine", key, english);
+std::wstring Bad(const TLangLookup& lang, const TLangKey& complaint, const std::wstring& part) {
+    std::wstring text = LangText(lang, complaint);
     size_t at = text.find(L"%s");
     if (at != std::wstring::npos) text.replace(at, 2, L"\"" + part + L"\"");
     return text;
@@ -171,24 +171,22 @@ TScriptParse ParseScriptArguments(const std::vector<std::wstring>& args, TDateTi
         r.Error = std::move(error);
         return r;
     };
-    if (args.empty()) return fail(lang(L"CommandLine", L"NoCommand", L"Nothing to do: give an action, cancel or status (see --help)."));
+    if (args.empty()) return fail(LangText(lang, lk::NoCommand));
     // Checked before anything else reads them: the request that carries them must fit the pipe.
-    auto limit = [&lang](const wchar_t* key, const wchar_t* english, size_t count) {
-        std::wstring text = lang(L"CommandLine", key, english);
+    auto limit = [&lang](const TLangKey& complaint, size_t count) {
+        std::wstring text = LangText(lang, complaint);
         size_t at = text.find(L"%d");
         if (at != std::wstring::npos) text.replace(at, 2, std::to_wstring(count));
         return text;
     };
-    if (args.size() > kScriptArgCountLimit)
-        return fail(limit(L"TooManyArguments", L"Too many arguments (more than %d).", kScriptArgCountLimit));
+    if (args.size() > kScriptArgCountLimit) return fail(limit(lk::TooManyArguments, kScriptArgCountLimit));
     for (const std::wstring& arg : args)
-        if (arg.size() > kScriptArgLengthLimit)
-            return fail(limit(L"ArgumentTooLong", L"An argument is longer than %d characters.", kScriptArgLengthLimit));
+        if (arg.size() > kScriptArgLengthLimit) return fail(limit(lk::ArgumentTooLong, kScriptArgLengthLimit));
 
     const std::wstring first = Lower(args[0]);
     const std::wstring firstSwitch = SwitchName(args[0]);
     if (first == L"/?" || firstSwitch == L"?" || firstSwitch == L"help" || firstSwitch == L"h") {
-        if (args.size() > 1) return fail(Bad(lang, L"Unexpected", L"Unexpected argument %s.", args[1]));
+        if (args.size() > 1) return fail(Bad(lang, lk::Unexpected, args[1]));
         c.Verb = TScriptVerb::Help;
         r.Ok = true;
         return r;
@@ -202,10 +200,7 @@ TScriptParse ParseScriptArguments(const std::vector<std::wstring>& args, TDateTi
         c.Verb = TScriptVerb::Arm;
         c.Action = static_cast<TShutAction>(action);
     } else {
-        return fail(Bad(lang, L"UnknownCommand",
-                        L"Unknown command %s: give shutdown, restart, logoff, hibernate, sleep, poweroff, lock, "
-                        L"cancel or status.",
-                        args[0]));
+        return fail(Bad(lang, lk::UnknownCommand, args[0]));
     }
 
     bool remindGiven = false;
@@ -222,12 +217,10 @@ TScriptParse ParseScriptArguments(const std::vector<std::wstring>& args, TDateTi
         } else if (c.Verb == TScriptVerb::Cancel && name == L"this-time") {
             c.ForGood = false;
         } else if (c.Verb == TScriptVerb::Arm && KindOfSwitch(name) >= 0) {
-            if (c.Kind != stNone)
-                return fail(Bad(lang, L"OneKind", L"%s: give only one of --at, --in, --daily, --weekly, --monthly, --idle, --ends, --quiet.",
-                                args[i]));
+            if (c.Kind != stNone) return fail(Bad(lang, lk::OneKind, args[i]));
             c.Kind = static_cast<TShutTime>(KindOfSwitch(name));
             const std::wstring sw = args[i];
-            if (!value(v)) return fail(Bad(lang, L"NeedsValue", L"%s needs a value.", sw));
+            if (!value(v)) return fail(Bad(lang, lk::NeedsValue, sw));
             switch (c.Kind) {
                 case stSpacial: {
                     // "yyyy-mm-dd hh:mm" as one or two arguments, "yyyy-mm-ddThh:mm", or "hh:mm" alone.
@@ -244,8 +237,7 @@ TScriptParse ParseScriptArguments(const std::vector<std::wstring>& args, TDateTi
                     }
                     auto t = ParseTimeOfDay(time);
                     auto d = date.empty() ? std::optional<TDateTime>(DateOf(now)) : ParseDate(date);
-                    if (!d || !t)
-                        return fail(Bad(lang, L"BadMoment", L"%s is not a date and time (yyyy-mm-dd hh:mm).", v));
+                    if (!d || !t) return fail(Bad(lang, lk::BadMoment, v));
                     c.At = *d + *t;
                     // A time alone means its next coming.
                     if (date.empty() && c.At < now) c.At += 1;
@@ -254,85 +246,79 @@ TScriptParse ParseScriptArguments(const std::vector<std::wstring>& args, TDateTi
                 case stFromnow:
                 case stOnidle: {
                     auto m = ParseLength(v);
-                    if (!m) return fail(Bad(lang, L"BadLength", L"%s is not a length (for example 90m or 1h30m, at most 24h59m).", v));
+                    if (!m) return fail(Bad(lang, lk::BadLength, v));
                     c.Minutes = *m;
                     break;
                 }
                 case stProgramEnds:
                     // Only a name to compare with the running processes, never a path that is opened.
                     c.Program = ProgramFileName(v);
-                    if (c.Program.empty())
-                        return fail(Bad(lang, L"BadProgram", L"%s is not the name of a program (for example render.exe).", v));
+                    if (c.Program.empty()) return fail(Bad(lang, lk::BadProgram, v));
                     break;
                 case stQuiet: {
                     auto m = ParseLength(v);
-                    if (!m || *m < 1 || *m > kMaxQuietMinutes)
-                        return fail(Bad(lang, L"BadQuiet", L"%s is not a length from 1m to 999m.", v));
+                    if (!m || *m < 1 || *m > kMaxQuietMinutes) return fail(Bad(lang, lk::BadQuiet, v));
                     c.Minutes = *m;
                     break;
                 }
                 case stDaily: {
                     auto t = ParseTimeOfDay(v);
-                    if (!t) return fail(Bad(lang, L"BadTime", L"%s is not a time of day (hh:mm).", v));
+                    if (!t) return fail(Bad(lang, lk::BadTime, v));
                     c.DailyTime = *t;
                     break;
                 }
                 default: {  // weekly, monthly: the days, then the time
                     auto days = ParseDays(v, c.Kind == stWeekly);
                     if (!days)
-                        return fail(c.Kind == stWeekly
-                                        ? Bad(lang, L"BadWeekdays", L"%s is not a list of weekdays (for example mon,wed-fri).", v)
-                                        : Bad(lang, L"BadMonthDays", L"%s is not a list of days of the month (for example 1,15,28-31).", v));
+                        return fail(c.Kind == stWeekly ? Bad(lang, lk::BadWeekdays, v)
+                                                       : Bad(lang, lk::BadMonthDays, v));
                     c.Days = *days;
                     std::wstring time;
-                    if (!value(time)) return fail(Bad(lang, L"NeedsTime", L"%s needs the days and a time of day (hh:mm).", sw));
+                    if (!value(time)) return fail(Bad(lang, lk::NeedsTime, sw));
                     auto t = ParseTimeOfDay(time);
-                    if (!t) return fail(Bad(lang, L"BadTime", L"%s is not a time of day (hh:mm).", time));
+                    if (!t) return fail(Bad(lang, lk::BadTime, time));
                     c.DailyTime = *t;
                     break;
                 }
             }
         } else if (c.Verb == TScriptVerb::Arm && name == L"remind") {
             const std::wstring sw = args[i];
-            if (remindGiven) return fail(Bad(lang, L"Twice", L"%s is given twice.", sw));
+            if (remindGiven) return fail(Bad(lang, lk::Twice, sw));
             remindGiven = true;
-            if (!value(v)) return fail(Bad(lang, L"NeedsValue", L"%s needs a value.", sw));
+            if (!value(v)) return fail(Bad(lang, lk::NeedsValue, sw));
             size_t at = 0;
             int minutes = 0;
             if (!ReadNumber(v, at, minutes, 3) || at != v.size() || minutes < 1 || minutes > 999)
-                return fail(Bad(lang, L"BadRemind", L"%s is not a number of minutes (1 to 999).", v));
+                return fail(Bad(lang, lk::BadRemind, v));
             c.RemindMinutes = minutes;
         } else if (c.Verb == TScriptVerb::Arm && (name == L"cpu" || name == L"net")) {
             const std::wstring sw = args[i];
             int& limit = name == L"cpu" ? c.QuietCpu : c.QuietNet;
-            if (limit >= 0) return fail(Bad(lang, L"Twice", L"%s is given twice.", sw));
-            if (!value(v)) return fail(Bad(lang, L"NeedsValue", L"%s needs a value.", sw));
+            if (limit >= 0) return fail(Bad(lang, lk::Twice, sw));
+            if (!value(v)) return fail(Bad(lang, lk::NeedsValue, sw));
             if (!v.empty() && (v.back() == L'%' || (name == L"net" && Lower(v).ends_with(L"kb/s"))))
                 v.erase(v.size() - (v.back() == L'%' ? 1 : 4));
             size_t at = 0;
             int number = 0;
             const int most = name == L"cpu" ? 100 : 99999;
             if (!ReadNumber(v, at, number, 5) || at != v.size() || number < 1 || number > most)
-                return fail(name == L"cpu" ? Bad(lang, L"BadCpu", L"%s is not a percentage (1 to 100).", v)
-                                           : Bad(lang, L"BadNet", L"%s is not a rate in KB/s (1 to 99999).", v));
+                return fail(name == L"cpu" ? Bad(lang, lk::BadCpu, v) : Bad(lang, lk::BadNet, v));
             limit = number;
         } else if (c.Verb == TScriptVerb::Arm && (name == L"gentle" || name == L"forced")) {
-            if (c.Gentle >= 0) return fail(Bad(lang, L"Twice", L"%s is given twice.", args[i]));
+            if (c.Gentle >= 0) return fail(Bad(lang, lk::Twice, args[i]));
             c.Gentle = name == L"gentle" ? 1 : 0;
         } else if (c.Verb == TScriptVerb::Arm && name == L"no-remind") {
-            if (remindGiven) return fail(Bad(lang, L"Twice", L"%s is given twice.", args[i]));
+            if (remindGiven) return fail(Bad(lang, lk::Twice, args[i]));
             remindGiven = true;
             c.RemindMinutes = 0;
         } else if (!name.empty()) {
-            return fail(Bad(lang, L"UnknownSwitch", L"Unknown switch %s (see --help).", args[i]));
+            return fail(Bad(lang, lk::UnknownSwitch, args[i]));
         } else {
-            return fail(Bad(lang, L"Unexpected", L"Unexpected argument %s.", args[i]));
+            return fail(Bad(lang, lk::Unexpected, args[i]));
         }
     }
-    if (c.Kind != stQuiet && (c.QuietCpu >= 0 || c.QuietNet >= 0))
-        return fail(lang(L"CommandLine", L"LimitsOnlyQuiet", L"--cpu and --net go with --quiet."));
-    if (c.Verb == TScriptVerb::Arm && c.Kind == stNone)
-        return fail(lang(L"CommandLine", L"NoWhen", L"Say when: --at, --in, --daily, --weekly, --monthly, --idle, --ends or --quiet."));
+    if (c.Kind != stQuiet && (c.QuietCpu >= 0 || c.QuietNet >= 0)) return fail(LangText(lang, lk::LimitsOnlyQuiet));
+    if (c.Verb == TScriptVerb::Arm && c.Kind == stNone) return fail(LangText(lang, lk::NoWhen));
     r.Ok = true;
     return r;
 }
@@ -421,7 +407,7 @@ std::string ScriptStatusJson(const TScriptStatus& s) {
 
 std::wstring ScriptUsage(const TLangLookup& lang) {
     // A line of the language file: a backslash and an "n" stand for a line break.
-    std::wstring text = lang(L"CommandLine", L"Usage", kScriptUsageEnglish);
+    std::wstring text = LangText(lang, kUsageKey);
     for (size_t at = text.find(L"\\n"); at != std::wstring::npos; at = text.find(L"\\n", at + 1)) text.replace(at, 2, L"\n");
     return text;
 }

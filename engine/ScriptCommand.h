@@ -87,6 +87,7 @@ inline constexpr wchar_t kScriptUsageEnglish[] =
     L"Closing programs:\\n"
     L"  --gentle | --forced          programs with unsaved work may ask first, or are closed at once\\n"
     L"Exit codes: 0 done, 1 bad arguments, 2 refused, 3 wrong password, 4 Dormero not reached.";
+inline constexpr TLangKey kUsageKey{L"CommandLine", L"Usage", kScriptUsageEnglish};
 // The usage text in the active language, one line per line.
 std::wstring ScriptUsage(const TLangLookup& lang);
 

@@ -43,27 +43,35 @@ std::wstring PlainText(const std::vector<TTextRun>& runs) {
 
 TStatusTemplate StatusTemplateFor(TShutTime kind) {
     switch (kind) {
-        case stDaily: return {L"scheduleddialy", L"Your PC will %0:s at %1:s every day."};
-        case stWeekly: return {L"scheduledweekly", L"Your PC will %0:s at %1:s every week %2:s."};
-        case stMonthly: return {L"scheduledmontnly", L"Your PC will %0:s at %1:s every month %2:s."};
-        case stSpacial: return {L"scheduledspecial", L"Your PC will %0:s at %1:s."};
-        case stFromnow: return {L"scheduledfromnow", L"Your PC will %0:s in %1:s hour(s) and %2:s minute(s)."};
+        case stDaily:
+            return lk::scheduleddialy;
+        case stWeekly:
+            return lk::scheduledweekly;
+        case stMonthly:
+            return lk::scheduledmontnly;
+        case stSpacial:
+            return lk::scheduledspecial;
+        case stFromnow:
+            return lk::scheduledfromnow;
         case stOnidle:
-            return {L"scheduledidle", L"Your PC will %0:s after %1:s hour(s) and %2:s minute(s) without input."};
-        case stProgramEnds: return {L"scheduledprogram", L"Your PC will %0:s when %1:s has ended."};
+            return lk::scheduledidle;
+        case stProgramEnds:
+            return lk::scheduledprogram;
         case stQuiet:
-            return {L"scheduledquiet",
-                    L"Your PC will %0:s when the processor stays below %1:s and the network below %2:s for %3:s "
-                    L"minute(s)."};
-        default: return {L"", L""};
+            return lk::scheduledquiet;
+        default:
+            return kNoTemplate;
     }
 }
 
 TStatusTemplate StatusTemplateWhenMet(TShutTime kind) {
     switch (kind) {
-        case stProgramEnds: return {L"scheduledprogramended", L"%1:s has ended: your PC will %0:s in %2:s."};
-        case stQuiet: return {L"scheduledquietmet", L"The computer is quiet: your PC will %0:s in %1:s."};
-        default: return {L"", L""};
+        case stProgramEnds:
+            return lk::scheduledprogramended;
+        case stQuiet:
+            return lk::scheduledquietmet;
+        default:
+            return kNoTemplate;
     }
 }
 
@@ -74,13 +82,10 @@ std::wstring MinutesSecondsText(int64_t seconds) {
 }
 
 std::wstring ActionWord(int action, const TLangLookup& lang) {
-    static const TStatusTemplate kWords[] = {
-        {L"shutdown", L"shut down"},  {L"reboot", L"Restart"}, {L"loginoff", L"login off"},
-        {L"hibernate", L"hibernate"}, {L"poweroff", L"power off"}, {L"Sleep", L"Sleep"},
-        {L"LockScreen", L"Screen Off"},
-    };
-    if (action < 0 || action > csLock || !kWords[action].Key) return L"";
-    return lang(L"AutoShutDown", kWords[action].Key, kWords[action].Default);
+    static const TLangKey* const kWords[] = {&lk::shutdown, &lk::reboot, &lk::loginoff,  &lk::hibernate,
+                                             &lk::poweroff, &lk::sleep,  &lk::LockScreen};
+    if (action < 0 || action > csLock) return L"";
+    return LangText(lang, *kWords[action]);
 }
 
 namespace {
@@ -96,10 +101,6 @@ std::vector<std::wstring> HoursMinutes(const TStatusLineInput& in, const std::ws
 
 }  // namespace
 
-namespace {
-constexpr TStatusTemplate kCountdownSeconds{L"scheduledfromnowseconds", L"Your PC will %0:s in %1:s second(s)."};
-}  // namespace
-
 std::vector<TTextRun> ComposeStatusLine(const TStatusLineInput& in, const TLangLookup& lang,
                                         const TLocaleFormatters& fmt, const std::vector<TTextRun>& kept) {
     // An armed event kind whose event has come counts down in minutes and seconds.
@@ -110,10 +111,10 @@ std::vector<TTextRun> ComposeStatusLine(const TStatusLineInput& in, const TLangL
     std::vector<std::wstring> values{ActionWord(in.Started ? in.Task.Action : in.Editor.CheckedAction, lang)};
     // The last minute of a countdown counts in seconds, not "0 hour(s) and 0 minute(s)".
     if (in.Started && in.Editor.Kind == stFromnow && in.Task.AfterTime > 0 && in.Task.AfterTime < 60) {
-        t = kCountdownSeconds;
+        t = lk::scheduledfromnowseconds;
         values.push_back(std::to_wstring(in.Task.AfterTime));
     }
-    std::wstring templ = lang(L"AutoShutDown", t.Key, t.Default);
+    std::wstring templ = LangText(lang, t);
     switch (in.Editor.Kind) {
         case stDaily:
             values.push_back(fmt.LongTime(in.Editor.DailyTime));
@@ -138,7 +139,7 @@ std::vector<TTextRun> ComposeStatusLine(const TStatusLineInput& in, const TLangL
         case stProgramEnds: {
             // The name as the watch takes it; before one is given the sentence still reads.
             std::wstring name = ProgramFileName(in.Editor.ProgramName);
-            values.push_back(!name.empty() ? name : lang(L"Message", L"NoProgramYet", L"the chosen program"));
+            values.push_back(!name.empty() ? name : LangText(lang, lk::NoProgramYet));
             if (met) values.push_back(MinutesSecondsText(in.Task.AfterTime));
             break;
         }
@@ -184,12 +185,10 @@ std::wstring TrayHint(const std::wstring& statusText, const std::wstring& action
     }
     if (seconds >= 0 && seconds < 60) {
         const std::vector<TFormatArg> args{actionCaption, seconds};
-        const wchar_t* english = L"Your PC will %s in %1:d second(s).";
-        if (auto text = FormatText(lang(L"AutoShutDown", L"Hintseconds", english), args)) return *text;
-        return FormatText(english, args).value_or(statusText);
+        if (auto text = FormatText(LangText(lang, lk::Hintseconds), args)) return *text;
+        return FormatText(lk::Hintseconds.Default, args).value_or(statusText);
     }
     const std::vector<TFormatArg> args{actionCaption, seconds / 3600, seconds % 3600 / 60};
-    const wchar_t* english = L"Your PC will %s after %1d hour(s) and %2d minute(s).";
-    if (auto text = FormatText(lang(L"AutoShutDown", L"Hintfromnow", english), args)) return *text;
-    return FormatText(english, args).value_or(statusText);
+    if (auto text = FormatText(LangText(lang, lk::Hintfromnow), args)) return *text;
+    return FormatText(lk::Hintfromnow.Default, args).value_or(statusText);
 }

@@ -50,11 +50,9 @@ struct TLocaleFormatters {
     std::function<std::wstring(TDateTime)> ShortDate;
 };
 
-// The templates' language keys and their English defaults.
-struct TStatusTemplate {
-    const wchar_t* Key;
-    const wchar_t* Default;
-};
+// A status-line template is a language key with its English default.
+using TStatusTemplate = TLangKey;
+inline constexpr TStatusTemplate kNoTemplate{L"AutoShutDown", L"", L""};
 TStatusTemplate StatusTemplateFor(TShutTime kind);
 // An armed program-ends or quiet task once what it waited for has happened.
 TStatusTemplate StatusTemplateWhenMet(TShutTime kind);

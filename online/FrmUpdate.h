@@ -64,10 +64,3 @@ using TWebViewFactory = std::function<std::unique_ptr<IWebView>(Tfrmupdate& form
 // When `makeView` gives no surface nothing is shown, the link goes to OpenOutside,
 // and the answer is false.
 bool ShowNewsletter(const TNewsletterEnv& env, const TNewsletterPlan& plan, const TWebViewFactory& makeView);
-
-#ifdef _WIN32
-class TQorWinHost;
-// The system's browser control in the window's client area, the window realised
-// by `host` first.
-TWebViewFactory SystemWebViewFactory(TQorWinHost& host);
-#endif

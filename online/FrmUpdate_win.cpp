@@ -1,7 +1,8 @@
 #include <windows.h>
 
 #include "QorUI/win32/QorHost_win.h"
-#include "online/FrmUpdate.h"
+#include "online/FrmUpdate_win.h"
+#include "online/WebView_win.h"
 
 TWebViewFactory SystemWebViewFactory(TQorWinHost& host) {
     return [&host](Tfrmupdate& form) -> std::unique_ptr<IWebView> {

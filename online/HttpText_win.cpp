@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "online/HttpText.h"
+#include "online/HttpText_win.h"
 #include "system/LateBound_win.h"
-#include "system/OsFacts.h"
+#include "system/OsFacts_win.h"
 #include "system/TextUtil.h"
-#include "system/WinHandles.h"
+#include "system/WinHandles_win.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <windows.h>
 
-#include "online/IEEmulation.h"
-#include "system/OsFacts.h"
-#include "system/WinHandles.h"
+#include "online/IEEmulation_win.h"
+#include "system/OsFacts_win.h"
+#include "system/WinHandles_win.h"
 
 int GetIEMajorVersion() {
     std::wstring exe = ExpandEnvPath(L"%programfiles%\\internet explorer\\IEXPLORE.EXE");

@@ -1,9 +1,10 @@
 #include <memory>
 
-#include "online/InstallReport.h"
-#include "online/OnlineSeams.h"
-#include "online/ServiceAddresses.h"
-#include "system/OsFacts.h"
+#include "online/HttpText_win.h"
+#include "online/InstallReport_win.h"
+#include "online/OnlineSeams_win.h"
+#include "online/ServiceAddresses_win.h"
+#include "system/OsFacts_win.h"
 
 THttpOptions InstallReportOptions() {
     THttpOptions options;

@@ -61,13 +61,10 @@ void TOnlineServices::OnUpdateFound(TCheckUpdate* /*sender*/, const std::wstring
                                     const TFeatureInfo* /*featureInfo*/) {
     if (!fShowHint && FHost.GetNewsSetting()) FetchNews();
     if (FRunningBuild < build) {
-        int answer = FHost.AskYesNo(FHost.GetLangText(L"Translation", L"Confirm", L"Confirmation"),
-                                    FHost.GetLangText(L"Message", L"NewVer",
-                                                      L"A new version is available! Do you want upgrade it now?"));
+        int answer = FHost.AskYesNo(FHost.GetLangText(lk::Confirm), FHost.GetLangText(lk::NewVer));
         if (answer == mrYes && IsOpenableWebAddress(downLink)) FHost.OpenAddress(downLink, true);
     } else if (fShowHint) {
-        FHost.ShowInformation(FHost.GetLangText(L"Translation", L"Information", L"Information"),
-                              FHost.GetLangText(L"Message", L"NoNewVer", L"No effective update found."));
+        FHost.ShowInformation(FHost.GetLangText(lk::Information), FHost.GetLangText(lk::NoNewVer));
     }
     fShowHint = false;
     fCheckNewThread = nullptr;
@@ -82,14 +79,13 @@ void TOnlineServices::FetchNews() {
 }
 
 void TOnlineServices::NewsThreadDone(TGetNews* sender) {
-    FNews = sender->GetFirstNews(FHost.GetLangText(L"Translation", L"LangCode", L""), FHost.Now());
+    FNews = sender->GetFirstNews(FHost.GetLangText(lk::LangCode), FHost.Now());
     FHost.RepaintNewsButton();
 }
 
 void TOnlineServices::btnNewsClick() {
     if (FNews.id == -1) {
-        FHost.ShowInformation(FHost.GetLangText(L"Translation", L"Information", L"Information"),
-                              FHost.GetLangText(L"Message", L"NoNews", L"You have no unread message."));
+        FHost.ShowInformation(FHost.GetLangText(lk::Information), FHost.GetLangText(lk::NoNews));
         return;
     }
     const TNewsInfo shown = FNews;

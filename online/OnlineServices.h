@@ -13,7 +13,7 @@
 #include "online/News.h"
 #include "online/ServiceAddresses.h"
 #include "online/UpdateCheck.h"
-
+#include "system/LangLookup.h"
 
 // What the newsletter window shows.
 struct TNewsletterPlan {
@@ -41,6 +41,7 @@ public:
     virtual ~IOnlineHost() = default;
     virtual std::wstring GetLangText(const std::wstring& section, const std::wstring& key,
                                      const std::wstring& englishDefault) = 0;
+    std::wstring GetLangText(const TLangKey& k) { return GetLangText(k.Section, k.Key, k.Default); }
     // The kit's message box with Yes and No and the confirmation icon; the modal result.
     virtual int AskYesNo(const std::wstring& caption, const std::wstring& text) = 0;
     // The kit's message box with OK and the information icon.

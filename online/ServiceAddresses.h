@@ -47,11 +47,3 @@ std::wstring FeedbackServiceUrl(const TServiceHosts& hosts);
 std::wstring WebPageUrl(const TServiceHosts& hosts, std::wstring_view path);
 // The support site's one page; every page and call adds "?to=...".
 std::wstring SupportServiceUrl(const TServiceHosts& hosts);
-
-#ifdef _WIN32
-// The addresses for this process: the defaults with "services.ini" beside the
-// executable applied, read once.
-const TServiceHosts& ServiceHosts();
-// Reads the override file of `folder` (with or without a trailing backslash).
-TServiceHosts LoadServiceHosts(const std::wstring& folder);
-#endif

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "online/ServiceAddresses.h"
-#include "system/OsFacts.h"
+#include "online/ServiceAddresses_win.h"
+#include "system/OsFacts_win.h"
 #include "system/TextUtil.h"
 
 TServiceHosts LoadServiceHosts(const std::wstring& folder) {

@@ -55,11 +55,6 @@ public:
     virtual void RemoveCopy(const std::wstring& path) = 0;
 };
 
-#ifdef _WIN32
-// The temporary folder and the files of this system.
-std::shared_ptr<IUpdateFiles> SystemUpdateFiles();
-#endif
-
 struct TFeatureInfo {
     std::wstring FeatureID, FeatureURL, FeatureThURL, PrviewFile, SkinFile;
 };

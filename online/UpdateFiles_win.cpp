@@ -1,7 +1,6 @@
 #include <windows.h>
 
-
-#include "online/UpdateCheck.h"
+#include "online/UpdateCheck_win.h"
 
 namespace {
 

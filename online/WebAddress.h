@@ -11,12 +11,3 @@
 bool IsOpenableWebAddress(std::wstring_view address);
 // The same for a page to show in the program's own browser: "http://" or "https://" only.
 bool IsWebPageAddress(std::wstring_view address);
-
-#ifdef _WIN32
-#include <windows.h>
-
-#include <string>
-
-// ShellOpen of the address when it is openable; anything else is ignored.
-void OpenWebAddress(HWND owner, const std::wstring& address);
-#endif

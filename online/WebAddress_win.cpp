@@ -1,5 +1,5 @@
-#include "online/WebAddress.h"
-#include "system/OsFacts.h"
+#include "online/WebAddress_win.h"
+#include "system/OsFacts_win.h"
 
 void OpenWebAddress(HWND owner, const std::wstring& address) {
     if (IsOpenableWebAddress(address)) ShellOpen(owner, address);

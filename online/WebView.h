@@ -28,12 +28,3 @@ public:
     // Position and size inside the parent window's client area, in pixels.
     virtual void SetBounds(int left, int top, int width, int height) = 0;
 };
-
-#ifdef _WIN32
-#include <windows.h>
-
-// The system's WebBrowser control as a child of `parent`; null when the control
-// cannot be created (no HTML engine), and the caller then opens pages in the
-// user's browser instead. `events` must outlive the view.
-std::unique_ptr<IWebView> CreateWebView(HWND parent, IWebViewEvents& events);
-#endif

@@ -12,7 +12,7 @@
 
 #include <atomic>
 
-#include "online/WebView.h"
+#include "online/WebView_win.h"
 #include "system/Caught.h"
 #include "system/ComPtr_win.h"
 

@@ -1,10 +1,10 @@
 #include <windows.h>
 #include <wininet.h>
 
-#include "online/HttpText.h"
+#include "online/HttpText_win.h"
 #include "system/LateBound_win.h"
 #include "system/TextUtil.h"
-#include "system/WinHandles.h"
+#include "system/WinHandles_win.h"
 
 namespace {
 

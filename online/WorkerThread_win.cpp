@@ -1,8 +1,8 @@
 #include <windows.h>
 
-#include "online/HttpText.h"
+#include "online/HttpText_win.h"
 #include "system/Caught.h"
-#include "online/OnlineSeams.h"
+#include "online/OnlineSeams_win.h"
 #include "QorUI/win32/WindowProc_win.h"
 
 namespace {

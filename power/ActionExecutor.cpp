@@ -85,24 +85,16 @@ TRunResult TActionExecutor::Refused() { return {TRunOutcome::Refused, FLastError
 
 void TActionExecutor::ShowRefusal(const std::wstring& systemText) {
     // Some refusals come without a reason from the system.
-    std::wstring text = !systemText.empty()
-                            ? systemText
-                            : FHost.GetLangText(L"Message", L"ActionRefused", L"The system refused the request.");
-    FHost.MsgDlg(FHost.GetLangText(L"Translation", L"Error", L"Error"), text, IPowerUi::TIcon::Error,
-                 IPowerUi::TButtons::Ok);
+    std::wstring text = !systemText.empty() ? systemText : FHost.GetLangText(lk::ActionRefused);
+    FHost.MsgDlg(FHost.GetLangText(lk::Error), text, IPowerUi::TIcon::Error, IPowerUi::TButtons::Ok);
 }
 
-void TActionExecutor::RestartNow() {
-    AskAndRequest(L"ReStartNow", L"Are your Sure Restart now?", kRestartNowFlags);
-}
+void TActionExecutor::RestartNow() { AskAndRequest(lk::ReStartNow, kRestartNowFlags); }
 
-void TActionExecutor::ShutdownNow() {
-    AskAndRequest(L"ShutdownNow", L"Are your Sure Shudown now?", kShutdownNowFlags);
-}
+void TActionExecutor::ShutdownNow() { AskAndRequest(lk::ShutdownNow, kShutdownNowFlags); }
 
-void TActionExecutor::AskAndRequest(const wchar_t* key, const wchar_t* englishText, uint32_t flags) {
-    int answer = FHost.MsgDlg(FHost.GetLangText(L"Translation", L"Warning", L"Warning"),
-                              FHost.GetLangText(L"AutoShutDown", key, englishText), IPowerUi::TIcon::Warning,
+void TActionExecutor::AskAndRequest(const TLangKey& question, uint32_t flags) {
+    int answer = FHost.MsgDlg(FHost.GetLangText(lk::Warning), FHost.GetLangText(question), IPowerUi::TIcon::Warning,
                               IPowerUi::TButtons::YesNo);
     if (answer != mrYes) return;
     // The OS ends the program as part of the request; only a refusal is ours to show.

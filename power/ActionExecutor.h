@@ -62,7 +62,7 @@ private:
     TRunResult Suspend(bool hibernate);
     TRunResult Lock();
     TRunResult Refused();
-    void AskAndRequest(const wchar_t* key, const wchar_t* englishText, uint32_t flags);
+    void AskAndRequest(const TLangKey& question, uint32_t flags);
 
     IPowerOps& FOps;
     IActionHost& FHost;
@@ -71,7 +71,3 @@ private:
 };
 
 // --- Win32 layer (PowerOps_win.cpp) --------------------------------------------
-#ifdef _WIN32
-bool IsXPOrLater();
-TPowerVersion CurrentPowerVersion();
-#endif

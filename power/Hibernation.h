@@ -45,11 +45,3 @@ std::wstring HibernationOnCommand(const std::wstring& systemFolder);
 void HibernationChoicePressed(IHibernationHost& host, IHibernationSystem& system, bool& Dochange);
 
 // --- Win32 layer (Hibernation_win.cpp) -----------------------------------------
-#ifdef _WIN32
-class THibernationSystemWin final : public IHibernationSystem {
-public:
-    bool FileExists(const std::wstring& path) override;
-    int32_t RunAndWait(const std::wstring& commandLine, int showMode, uint32_t timeoutMs) override;
-    std::wstring SystemFolder() override;
-};
-#endif

@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "power/Hibernation.h"
-#include "system/OsFacts.h"
+#include "power/Hibernation_win.h"
+#include "system/OsFacts_win.h"
 
 bool THibernationSystemWin::FileExists(const std::wstring& path) { return FileExistsEx(path); }
 

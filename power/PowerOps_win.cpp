@@ -1,11 +1,11 @@
 #include <windows.h>
 #include <powrprof.h>
 
-#include "power/ActionExecutor.h"
-#include "power/PowerOps.h"
+#include "power/ActionExecutor_win.h"
+#include "power/PowerOps_win.h"
 #include "system/LateBound_win.h"
-#include "system/OsFacts.h"
-#include "system/WinHandles.h"
+#include "system/OsFacts_win.h"
+#include "system/WinHandles_win.h"
 
 static_assert(kEwxLogoff == EWX_LOGOFF && kEwxShutdown == EWX_SHUTDOWN && kEwxReboot == EWX_REBOOT);
 static_assert(kEwxForce == EWX_FORCE && kEwxPoweroff == EWX_POWEROFF && kEwxHybridShutdown == EWX_HYBRID_SHUTDOWN);

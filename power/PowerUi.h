@@ -5,6 +5,7 @@
 #include <string>
 
 #include "system/ModalResult.h"
+#include "system/LangLookup.h"
 
 class IPowerUi {
 public:
@@ -14,6 +15,7 @@ public:
     virtual ~IPowerUi() = default;
     virtual std::wstring GetLangText(const std::wstring& section, const std::wstring& key,
                                      const std::wstring& englishDefault) = 0;
+    std::wstring GetLangText(const TLangKey& k) { return GetLangText(k.Section, k.Key, k.Default); }
     // The modal result; 0 when the box could not be shown.
     virtual int MsgDlg(const std::wstring& title, const std::wstring& msg, TIcon icon, TButtons buttons) = 0;
 };

@@ -63,14 +63,14 @@ TfrmInputPsw::TfrmInputPsw(const TReminderEnv& env, TQorForm* owner)
 
 void TfrmInputPsw::FormShow() {
     const TFont& lf = FEnv.LangFont;
-    SetCaption(FEnv.Text(L"Translation", L"Confirm", L"Confirm"));
+    SetCaption(FEnv.Text(lk::Confirm));
     CaptionSet.Font.Name = lf.Name;
     CaptionSet.Font.Charset = lf.Charset;
     CaptionSet.Font.Size = lf.Size;
     SetFontFaceOfAll(WorkFrame(), lf.Name, lf.Charset, lf.Size);
-    btnYes.SetCaption(FEnv.Text(L"GUI", L"ButtonOk", L"Ok"));
-    btnNo.SetCaption(FEnv.Text(L"GUI", L"ButtonCancel", L"Cancel"));
-    ApplyPswEditLook(edtPsw, FEnv.Dark, FEnv.Text(L"Message", L"EnterPassword", L"Enter Password"));
+    btnYes.SetCaption(FEnv.Text(lk::ButtonOk));
+    btnNo.SetCaption(FEnv.Text(lk::ButtonCancel));
+    ApplyPswEditLook(edtPsw, FEnv.Dark, FEnv.Text(lk::EnterPassword));
     SetActiveControl(&edtPsw);
     RePaintForm();
 }
@@ -81,9 +81,7 @@ void TfrmInputPsw::btnYesClick() {
     const unsigned waitMs = FEnv.Throttle ? FEnv.Throttle->Answered(right) : 0;
     if (!right) {
         StartPasswordWait(edtPsw, btnYes, tmrWait, waitMs);
-        FErrorBox.MsgDlg(FEnv.Text(L"Translation", L"Error", L"Error"),
-                         FEnv.Text(L"Message", L"invailPsw", L"Password error."), TMsgDlgType::mtError, mbOK, 0,
-                         L"", -1, -1);
+        FErrorBox.MsgDlg(FEnv.Text(lk::Error), FEnv.Text(lk::invailPsw), TMsgDlgType::mtError, mbOK, 0, L"", -1, -1);
         return;
     }
     SetModalResult(mrYes);
@@ -114,15 +112,13 @@ int AskPassword(const TReminderEnv& env, TQorForm* owner, const std::wstring& hi
 std::wstring PromptHint(TGuardedPath path, const TReminderEnv& env) {
     switch (path) {
         case TGuardedPath::gpCancelTask:
-            return env.Text(L"Translation", L"frmInputPsw.lblhint.Caption",
-                            L"You task is password protected and requires a passowrd to cancel.");
+            return env.Text(lk::CancelTaskPrompt);
         case TGuardedPath::gpExitProgram:
-            return env.Text(L"Message", L"ShutAppPsw",
-                            L"The task is running, please enter the password to exit the program.");
+            return env.Text(lk::ShutAppPsw);
         case TGuardedPath::gpPostpone:
             break;
     }
-    return env.Text(L"Message", L"CancelTaskPsw", L"You task is password protected and requires a passowrd to cancel.");
+    return env.Text(lk::CancelTaskPsw);
 }
 
 bool AskPasswordFor(TGuardedPath path, const TReminderEnv& env, TQorForm* owner) {

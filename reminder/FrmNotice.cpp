@@ -83,12 +83,12 @@ void TFrmNotice::FormShow() {
         f->Size = lf.Size;
     }
     SetFontFaceOfAll(WorkFrame(), lf.Name, lf.Charset, lf.Size);
-    SetCaption(FEnv.Text(L"AutoShutDown", L"Notice", L"Notice"));
-    btnknow.SetCaption(FEnv.Text(L"AutoShutDown", L"btnknow", L"I know"));
-    btnlater.SetCaption(FEnv.Text(L"AutoShutDown", L"btnlater", L"Delay alert"));
-    ckbAll.SetCaption(FEnv.Text(L"AutoShutDown", L"CancelDaily", L"Cancel Daily"));
-    chthis.SetCaption(FEnv.Text(L"AutoShutDown", L"CancelThis", L"Cancel this task this time"));
-    ApplyPswEditLook(edtPsw, FEnv.Dark, FEnv.Text(L"Message", L"EnterPassword", L"Enter Password"));
+    SetCaption(FEnv.Text(lk::Notice));
+    btnknow.SetCaption(FEnv.Text(lk::btnknow));
+    btnlater.SetCaption(FEnv.Text(lk::btnlater));
+    ckbAll.SetCaption(FEnv.Text(lk::CancelDaily));
+    chthis.SetCaption(FEnv.Text(lk::CancelThis));
+    ApplyPswEditLook(edtPsw, FEnv.Dark, FEnv.Text(lk::EnterPassword));
     // The seconds left from the first showing, not from the first tick.
     ShowSecondsLeft();
     RePaintForm();
@@ -116,9 +116,8 @@ void TFrmNotice::btnknowClick() {
         if (!right) {
             StartPasswordWait(edtPsw, btnknow, tmrWait, waitMs);
             // The countdown goes on behind the message.
-            wsmsgbx1.MsgDlg(FEnv.Text(L"Translation", L"Information", L"Information"),
-                            FEnv.Text(L"Message", L"invailPsw", L"Password error."), TMsgDlgType::mtError, mbOK, 0,
-                            L"", -1, -1);
+            wsmsgbx1.MsgDlg(FEnv.Text(lk::Information), FEnv.Text(lk::invailPsw), TMsgDlgType::mtError, mbOK, 0, L"",
+                            -1, -1);
             return;
         }
         tmr1.SetEnabled(false);

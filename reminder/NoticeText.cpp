@@ -4,19 +4,17 @@
 #include "system/Format.h"
 
 std::wstring NoticeActionWord(TShutAction act, const TLangLookup& lang) {
-    static const TStatusTemplate kWords[] = {
-        {L"shutdown", L"shutdown"},   {L"reboot", L"reboot"}, {L"loginoff", L"login off"},
-        {L"hibernate", L"hibernate"}, {L"poweroff", L"shutdown and power off"},
-        {L"sleep", L"Sleep"},         {L"LockScreen", L"Screen Off"},
-    };
+    static const TLangKey* const kWords[] = {&lk::NoticeShutdown,  &lk::NoticeReboot,   &lk::NoticeLogoff,
+                                             &lk::NoticeHibernate, &lk::NoticePoweroff, &lk::NoticeSleep,
+                                             &lk::NoticeLock};
     if (act > csLock) return L"";
-    return lang(L"AutoShutDown", kWords[act].Key, kWords[act].Default);
+    return LangText(lang, *kWords[act]);
 }
 
 namespace {
 
 std::wstring CountdownSentence(int mins, TShutAction act, const TLangLookup& lang) {
-    std::wstring f = lang(L"AutoShutDown", L"ShutdownHint_new", L"");
+    std::wstring f = LangText(lang, lk::ShutdownHint_new);
     if (f.empty()) return L"";
     const std::vector<TFormatArg> args{int64_t{mins / 60}, int64_t{mins % 60}, NoticeActionWord(act, lang)};
     if (auto text = FormatText(f, args)) return *text;
@@ -28,9 +26,7 @@ std::wstring CountdownSentence(int mins, TShutAction act, const TLangLookup& lan
 std::wstring NoticeHintText(int mins, TShutAction act, const TLangLookup& lang, bool gentle) {
     std::wstring text = CountdownSentence(mins, act, lang);
     if (text.empty() || !EndsSession(act)) return text;
-    return text + L" " +
-           (gentle ? lang(L"AutoShutDown", L"CloseGentle", L"Programs with unsaved work may ask to save first.")
-                   : lang(L"AutoShutDown", L"CloseForced", L"Open programs will be closed without asking."));
+    return text + L" " + (gentle ? LangText(lang, lk::CloseGentle) : LangText(lang, lk::CloseForced));
 }
 
 int DelayMinutesForTag(int tag) {
@@ -39,7 +35,7 @@ int DelayMinutesForTag(int tag) {
 }
 
 std::vector<TDelayChoice> DelayChoices(const TLangLookup& lang) {
-    std::wstring minutes = lang(L"Message", L"Minutes", L"minutes");
-    std::wstring hours = lang(L"Message", L"hours", L"hours");
+    std::wstring minutes = LangText(lang, lk::Minutes);
+    std::wstring hours = LangText(lang, lk::hours);
     return {{0, L"10 " + minutes, 10}, {1, L"30 " + minutes, 30}, {2, L"1 " + hours, 60}, {3, L"4 " + hours, 240}};
 }

@@ -37,6 +37,7 @@ struct TReminderEnv : TWindowLook {
     std::wstring Text(const std::wstring& section, const std::wstring& key, const std::wstring& def) const {
         return Lang ? Lang(section, key, def) : def;
     }
+    std::wstring Text(const TLangKey& k) const { return LangText(Lang, k); }
     TLangLookup Lookup() const;
     TScreenPoint ScreenPointOf(const TQorControl& control, int x, int y) const;
 };

@@ -7,11 +7,13 @@
 
 #include "settings/DateText.h"
 #include "settings/IniFile.h"
+#include "settings/SettingsKeys.h"
 #include "system/TextUtil.h"
 
 namespace {
 
 constexpr const wchar_t* S = kSettingsSection;
+namespace K = SettingsKey;
 
 // The last run is kept in one fixed form, whatever the locale: "2026-10-25 02:30:00".
 std::wstring LastRunText(TDateTime moment) {
@@ -90,12 +92,10 @@ void ApplyPolicies(TConfig& config, TShutDownTask& task) {
 
 std::vector<std::wstring> ManagedSettingsKeys(const TPolicies& p) {
     std::vector<std::wstring> keys;
-    if (p.UpdateCheckOff) keys.emplace_back(L"CheckNewVer");
-    if (p.NewsOff) keys.emplace_back(L"News");
+    if (p.UpdateCheckOff) keys.emplace_back(SettingsKey::CheckNewVersion);
+    if (p.NewsOff) keys.emplace_back(SettingsKey::News);
     if (p.Task.On) {
-        for (const wchar_t* key : {L"DialyTime", L"FiveRember", L"RemberTime", L"TimeCase", L"PeriodW", L"PeriodM",
-                                   L"Action", L"started", L"enabPsw", L"Psw"})
-            keys.emplace_back(key);
+        for (const wchar_t* key : SettingsKey::ManagedTask) keys.emplace_back(key);
     }
     return keys;
 }
@@ -136,7 +136,7 @@ void TConfigStore::LoadConfig(TConfig& config, TShutDownTask& task) const {
     config.Unreadable = read == TReadResult::Failed;
     config.Policies = FSeams.Policies ? ReadPolicies(*FSeams.Policies) : TPolicies{};
 
-    config.Language = ini.ReadString(S, L"Language", L"");
+    config.Language = ini.ReadString(S, K::Language, L"");
     if (config.Language.empty()) {
         // The administrator's default language where its file is there; else the user's UI language.
         const std::wstring& byPolicy = config.Policies.DefaultLanguage;
@@ -158,53 +158,53 @@ void TConfigStore::LoadConfig(TConfig& config, TShutDownTask& task) const {
         return TextToLength(ini.ReadString(S, key, L""), value) ? value : def;
     };
 
-    config.ShowFuture = ini.ReadBool(S, L"ShowFuture", true);
-    config.DialyTime = readTime(L"DialyTime", kNoDailyTime);
-    config.FromTime = readLength(L"FromTime", kDefaultFromTime);
-    config.IdleTime = readLength(L"IdleTime", kDefaultIdleTime);
-    config.TimeCase = ini.ReadInteger(S, L"TimeCase", stSpacial);
+    config.ShowFuture = ini.ReadBool(S, K::ShowFuture, true);
+    config.DialyTime = readTime(K::DailyTime, kNoDailyTime);
+    config.FromTime = readLength(K::FromTime, kDefaultFromTime);
+    config.IdleTime = readLength(K::IdleTime, kDefaultIdleTime);
+    config.TimeCase = ini.ReadInteger(S, K::Kind, stSpacial);
     TDateTime special = 0;
-    config.SpecialTime = TextToDateTime(ini.ReadString(S, L"SpecialTime", L""), fs, special)
+    config.SpecialTime = TextToDateTime(ini.ReadString(S, K::SpecialTime, L""), fs, special)
                              ? special
                              : (FSeams.Now ? FSeams.Now() : 0.0);
-    config.AutoRun = ini.ReadBool(S, L"IsRunDialy", false);
-    config.FiveRember = ini.ReadBool(S, L"FiveRember", true);
-    config.RemberTime = ini.ReadInteger(S, L"RemberTime", 5);
-    task.weekly = ini.ReadInteger(S, L"PeriodW", 1);
-    task.monthly = ini.ReadInteger(S, L"PeriodM", 1);
-    config.Aciton = ini.ReadInteger(S, L"Action", csShutdown);
-    config.MsgIDs = ini.ReadString(S, L"MsgIDs", L"");
-    config.GetNews = ini.ReadBool(S, L"News", true);
-    config.AutoUpdate = ini.ReadBool(S, L"CheckNewVer", true);
-    config.started = ini.ReadBool(S, L"started", false);
-    config.Setupver = ini.ReadString(S, L"setupver", L"");
-    config.dakmod = ini.ReadBool(S, L"dakmod", false);
+    config.AutoRun = ini.ReadBool(S, K::RunAtLogon, false);
+    config.FiveRember = ini.ReadBool(S, K::Remind, true);
+    config.RemberTime = ini.ReadInteger(S, K::RemindMinutes, 5);
+    task.weekly = ini.ReadInteger(S, K::Weekdays, 1);
+    task.monthly = ini.ReadInteger(S, K::MonthDays, 1);
+    config.Aciton = ini.ReadInteger(S, K::Action, csShutdown);
+    config.MsgIDs = ini.ReadString(S, K::MessageIds, L"");
+    config.GetNews = ini.ReadBool(S, K::News, true);
+    config.AutoUpdate = ini.ReadBool(S, K::CheckNewVersion, true);
+    config.started = ini.ReadBool(S, K::Started, false);
+    config.Setupver = ini.ReadString(S, K::SetupVersion, L"");
+    config.dakmod = ini.ReadBool(S, K::DarkMode, false);
     // A file of an older version holds the dark-mode switch alone: its choice stays.
     // A new file follows Windows.
-    const int theme = ini.ReadInteger(S, L"Theme", -1);
+    const int theme = ini.ReadInteger(S, K::Theme, -1);
     if (theme >= static_cast<int>(TThemeChoice::Light) && theme <= static_cast<int>(TThemeChoice::AsWindows))
         config.Theme = static_cast<TThemeChoice>(theme);
-    else if (ini.ValueExists(S, L"dakmod"))
+    else if (ini.ValueExists(S, K::DarkMode))
         config.Theme = config.dakmod ? TThemeChoice::Dark : TThemeChoice::Light;
     else
         config.Theme = TThemeChoice::AsWindows;
-    config.SetupGUID = ini.ReadString(S, L"guid", L"");
-    config.WatchProgram = ini.ReadString(S, L"WatchProgram", L"");
+    config.SetupGUID = ini.ReadString(S, K::Guid, L"");
+    config.WatchProgram = ini.ReadString(S, K::WatchProgram, L"");
     // Limits out of range take their defaults, as the editor could not hold them.
     auto readLimit = [&](const wchar_t* key, int def, int most) {
         const int value = ini.ReadInteger(S, key, def);
         return value >= 1 && value <= most ? value : def;
     };
-    config.QuietCpu = readLimit(L"QuietCpu", 10, 100);
-    config.QuietNet = readLimit(L"QuietNet", 100, 999999);
-    config.QuietMinutes = readLimit(L"QuietMinutes", 5, 999);
-    config.Gentle = ini.ReadBool(S, L"GentleClose", false);
-    config.LastRun = LastRunFromText(ini.ReadString(S, L"LastRun", L""));
+    config.QuietCpu = readLimit(K::QuietCpu, 10, 100);
+    config.QuietNet = readLimit(K::QuietNet, 100, 999999);
+    config.QuietMinutes = readLimit(K::QuietMinutes, 5, 999);
+    config.Gentle = ini.ReadBool(S, K::GentleClose, false);
+    config.LastRun = LastRunFromText(ini.ReadString(S, K::LastRun, L""));
 
     // Only a repeating task comes back armed, so only its password is loaded;
     // one that does not decrypt here is kept whatever the task.
-    const std::wstring storedPsw = ini.ReadString(S, L"Psw", L"");
-    const bool storedEnabPsw = ini.ReadBool(S, L"enabPsw", false);
+    const std::wstring storedPsw = ini.ReadString(S, K::Password, L"");
+    const bool storedEnabPsw = ini.ReadBool(S, K::PasswordOn, false);
     std::wstring password;
     if (!UnprotectPassword(storedPsw, *FSeams.Protector, password)) {
         config.UnreadablePsw = storedPsw;
@@ -264,47 +264,46 @@ bool TConfigStore::SaveConfig(const TConfig& config, const TShutDownTask& task,
 void TConfigStore::WriteSettings(TIniFile& ini, const TConfig& config, const TShutDownTask& task,
                                  const TEditorValues& editor) const {
     const TFormatSettings fs = FSeams.Locale->FormatSettings();
-    ini.WriteString(S, L"Language", config.Language);
-    ini.WriteString(S, L"setupver", config.Setupver);
-    ini.WriteString(S, L"MsgIDs", config.MsgIDs);
-    ini.WriteBool(S, L"News", config.GetNews);
-    ini.WriteBool(S, L"CheckNewVer", config.AutoUpdate);
-    ini.WriteBool(S, L"IsRunDialy", config.AutoRun);
-    ini.WriteBool(S, L"dakmod", config.dakmod);
-    ini.WriteString(S, L"guid", config.SetupGUID);
-    ini.WriteString(S, L"DialyTime", TimeToText(editor.DailyTime, fs));
-    ini.WriteString(S, L"FromTime", LengthToText(HoursMinutesToTime(editor.FromHours, editor.FromMinutes)));
-    ini.WriteString(S, L"IdleTime", LengthToText(HoursMinutesToTime(editor.IdleHours, editor.IdleMinutes)));
-    ini.WriteString(S, L"SpecialTime",
-                    DateTimeToText(DateOf(editor.SpecialDate) + TimeOf(editor.SpecialTime), fs));
-    ini.WriteBool(S, L"FiveRember", editor.Remind);
-    ini.WriteInteger(S, L"RemberTime", config.RemberTime);
-    ini.WriteInteger(S, L"TimeCase", task.IsAt);
-    ini.WriteInteger(S, L"PeriodW", task.weekly);
-    ini.WriteInteger(S, L"PeriodM", task.monthly);
-    ini.WriteInteger(S, L"Action", editor.Action);
-    ini.WriteBool(S, L"started", config.started);
-    ini.WriteBool(S, L"ShowFuture", config.ShowFuture);
-    if (config.LastRun > 0) ini.WriteString(S, L"LastRun", LastRunText(config.LastRun));
+    ini.WriteString(S, K::Language, config.Language);
+    ini.WriteString(S, K::SetupVersion, config.Setupver);
+    ini.WriteString(S, K::MessageIds, config.MsgIDs);
+    ini.WriteBool(S, K::News, config.GetNews);
+    ini.WriteBool(S, K::CheckNewVersion, config.AutoUpdate);
+    ini.WriteBool(S, K::RunAtLogon, config.AutoRun);
+    ini.WriteBool(S, K::DarkMode, config.dakmod);
+    ini.WriteString(S, K::Guid, config.SetupGUID);
+    ini.WriteString(S, K::DailyTime, TimeToText(editor.DailyTime, fs));
+    ini.WriteString(S, K::FromTime, LengthToText(HoursMinutesToTime(editor.FromHours, editor.FromMinutes)));
+    ini.WriteString(S, K::IdleTime, LengthToText(HoursMinutesToTime(editor.IdleHours, editor.IdleMinutes)));
+    ini.WriteString(S, K::SpecialTime, DateTimeToText(DateOf(editor.SpecialDate) + TimeOf(editor.SpecialTime), fs));
+    ini.WriteBool(S, K::Remind, editor.Remind);
+    ini.WriteInteger(S, K::RemindMinutes, config.RemberTime);
+    ini.WriteInteger(S, K::Kind, task.IsAt);
+    ini.WriteInteger(S, K::Weekdays, task.weekly);
+    ini.WriteInteger(S, K::MonthDays, task.monthly);
+    ini.WriteInteger(S, K::Action, editor.Action);
+    ini.WriteBool(S, K::Started, config.started);
+    ini.WriteBool(S, K::ShowFuture, config.ShowFuture);
+    if (config.LastRun > 0) ini.WriteString(S, K::LastRun, LastRunText(config.LastRun));
 
     if (config.Psw.empty() && !config.UnreadablePsw.empty()) {
         // Not ours to drop: on its own account it is still the user's password.
-        ini.WriteBool(S, L"enabPsw", config.UnreadableEnabPsw);
-        ini.WriteString(S, L"Psw", config.UnreadablePsw);
+        ini.WriteBool(S, K::PasswordOn, config.UnreadableEnabPsw);
+        ini.WriteString(S, K::Password, config.UnreadablePsw);
     } else if (config.started && IsRepeatingKind(task.IsAt)) {
         // Only an armed repeating task keeps its password in the file.
-        ini.WriteBool(S, L"enabPsw", config.enabPsw);
+        ini.WriteBool(S, K::PasswordOn, config.enabPsw);
         std::wstring stored;
         // A password that cannot be protected is left out rather than stored in the clear.
-        if (ProtectPassword(config.Psw, *FSeams.Protector, stored)) ini.WriteString(S, L"Psw", stored);
+        if (ProtectPassword(config.Psw, *FSeams.Protector, stored)) ini.WriteString(S, K::Password, stored);
     }
     // After every key an older version writes.
-    ini.WriteInteger(S, L"Theme", static_cast<int>(config.Theme));
-    ini.WriteString(S, L"WatchProgram", editor.ProgramName);
-    ini.WriteInteger(S, L"QuietCpu", editor.QuietCpuPercent);
-    ini.WriteInteger(S, L"QuietNet", editor.QuietNetKBps);
-    ini.WriteInteger(S, L"QuietMinutes", editor.QuietMinutes);
-    ini.WriteBool(S, L"GentleClose", editor.Gentle);
+    ini.WriteInteger(S, K::Theme, static_cast<int>(config.Theme));
+    ini.WriteString(S, K::WatchProgram, editor.ProgramName);
+    ini.WriteInteger(S, K::QuietCpu, editor.QuietCpuPercent);
+    ini.WriteInteger(S, K::QuietNet, editor.QuietNetKBps);
+    ini.WriteInteger(S, K::QuietMinutes, editor.QuietMinutes);
+    ini.WriteBool(S, K::GentleClose, editor.Gentle);
 }
 
 void TConfigStore::FirstRunReport(TConfig& config) const {

@@ -127,28 +127,6 @@ struct TConfigSeams {
 };
 
 // --- Win32 layer (Config_win.cpp) ---------------------------------------------------
-#ifdef _WIN32
-// The identifier from the current user's registry.
-class TRegistryUserGuids final : public IUserGuidSource {
-public:
-    std::wstring GetUserGuid(const std::wstring& initials) override;
-};
-
-// The OS side of the settings seams, held for the main window's life. The
-// language packs, the installation report and the clock are the caller's.
-class TWinConfigServices {
-public:
-    TConfigSeams Seams(IConfigLanguage& language, IInstallReport& report, std::function<TDateTime()> now);
-
-private:
-    TWinFileStore FFiles;
-    TAnsiCodePageConverter FCodePage;
-    TUserLocale FLocale;
-    TDpapiProtector FProtector;
-    TRegistryUserGuids FGuids;
-    TRegistryKeyValues FPolicies{HKEY_LOCAL_MACHINE, kPolicyKey};
-};
-#endif
 
 // The per-user data folder, with a trailing backslash. A "config.ini" beside the
 // executable keeps the settings there; else the folder "Dormero" under the

@@ -1,5 +1,5 @@
-#include "settings/Config.h"
-#include "settings/UserGuid.h"
+#include "settings/Config_win.h"
+#include "settings/UserGuid_win.h"
 
 std::wstring TRegistryUserGuids::GetUserGuid(const std::wstring& initials) { return ::GetUserGuid(initials); }
 

@@ -33,14 +33,3 @@ public:
 };
 
 // --- Win32 layer (FileStore_win.cpp) ----------------------------------------------
-#ifdef _WIN32
-class TWinFileStore final : public IFileStore {
-public:
-    TReadResult ReadAll(const std::wstring& path, std::string& bytes) override;
-    bool ReplaceAll(const std::wstring& path, const std::string& bytes) override;
-    void RemoveLeftTemps(const std::wstring& path) override;
-    bool FileExists(const std::wstring& path) override;  // FileExistsEx
-    bool DirectoryExists(const std::wstring& path) override;
-    bool ForceDirectories(const std::wstring& path) override;
-};
-#endif

@@ -1,11 +1,11 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include "settings/FileStore.h"
-#include "system/NewFile.h"
-#include "system/OsFacts.h"
+#include "settings/FileStore_win.h"
+#include "system/NewFile_win.h"
+#include "system/OsFacts_win.h"
 #include "system/TextUtil.h"
-#include "system/WinHandles.h"
+#include "system/WinHandles_win.h"
 
 namespace {
 

@@ -177,7 +177,3 @@ std::wstring GetLangFontName();
 int GetLangFontSize();
 
 // --- Win32 layer (Language_win.cpp) -------------------------------------------
-#ifdef _WIN32
-// Directory search, the profile functions, the UI language and the plain message box.
-std::unique_ptr<ILanguageHost> MakeWin32LanguageHost();
-#endif

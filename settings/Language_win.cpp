@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "settings/Language.h"
-#include "system/OsFacts.h"
+#include "settings/Language_win.h"
+#include "system/OsFacts_win.h"
 #include "system/TextUtil.h"
-#include "system/WinHandles.h"
+#include "system/WinHandles_win.h"
 
 namespace {
 

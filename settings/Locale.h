@@ -31,11 +31,3 @@ public:
 };
 
 // --- Win32 layer (Locale_win.cpp) -------------------------------------------------
-#ifdef _WIN32
-// Asks the OS on every call, so a change of the regional settings is seen at once.
-class TUserLocale final : public ILocale {
-public:
-    TFormatSettings FormatSettings() const override;
-    uint16_t UserUILanguage() const override;
-};
-#endif

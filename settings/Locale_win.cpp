@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "settings/Locale.h"
+#include "settings/Locale_win.h"
 
 namespace {
 

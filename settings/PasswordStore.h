@@ -30,11 +30,3 @@ std::wstring Base64Encode(const std::string& bytes);
 bool Base64Decode(std::wstring_view text, std::string& bytes);
 
 // --- Win32 layer (PasswordStore_win.cpp) -------------------------------------------
-#ifdef _WIN32
-// CryptProtectData for the current user, with the program's own entropy.
-class TDpapiProtector final : public IPasswordProtector {
-public:
-    bool Protect(const std::string& plain, std::string& blob) override;
-    bool Unprotect(const std::string& blob, std::string& plain) override;
-};
-#endif

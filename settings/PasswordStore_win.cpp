@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "settings/PasswordStore.h"
+#include "settings/PasswordStore_win.h"
 #include "system/LateBound_win.h"
 
 namespace {

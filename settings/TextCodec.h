@@ -27,10 +27,3 @@ std::wstring DecodeTextFile(std::string_view bytes, const ICodePageConverter& co
 std::string EncodeUtf16File(std::wstring_view text);
 
 // --- Win32 layer (TextCodec_win.cpp) --------------------------------------------
-#ifdef _WIN32
-// The ANSI code page of the system (CP_ACP).
-class TAnsiCodePageConverter final : public ICodePageConverter {
-public:
-    std::wstring Decode(std::string_view bytes) const override;
-};
-#endif

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "settings/TextCodec.h"
+#include "settings/TextCodec_win.h"
 
 std::wstring TAnsiCodePageConverter::Decode(std::string_view bytes) const {
     if (bytes.empty() || bytes.size() > INT_MAX) return {};

@@ -24,13 +24,3 @@ public:
 std::wstring GetUserGuid(const std::wstring& initials, IUserGuidStore& store);
 
 // --- Win32 layer (UserGuid_win.cpp) ------------------------------------------------
-#ifdef _WIN32
-class TRegistryUserGuidStore final : public IUserGuidStore {
-public:
-    std::wstring Read(const std::wstring& key) override;
-    bool Write(const std::wstring& key, const std::wstring& guid) override;
-    std::wstring NewGuidText() override;
-};
-
-std::wstring GetUserGuid(const std::wstring& initials);
-#endif

@@ -1,9 +1,9 @@
 #include <windows.h>
 #include <objbase.h>
 
-#include "settings/UserGuid.h"
-#include "system/Registry.h"
-#include "system/WinHandles.h"
+#include "settings/UserGuid_win.h"
+#include "system/Registry_win.h"
+#include "system/WinHandles_win.h"
 
 std::wstring TRegistryUserGuidStore::Read(const std::wstring& key) {
     std::wstring text;

@@ -7,41 +7,43 @@
 #include <memory>
 #include <utility>
 
-#include "Public/SystemTask.h"
-#include "power/Hibernation.h"
-#include "online/InstallReport.h"
-#include "online/ServiceAddresses.h"
+#include "Public/SystemTask_win.h"
 #include "QorUI/win32/QorHost_win.h"
+#include "engine/ProgramWatch_win.h"
+#include "engine/QuietRule_win.h"
+#include "online/FrmUpdate_win.h"
+#include "online/InstallReport_win.h"
+#include "online/OnlineSeams_win.h"
+#include "online/ServiceAddresses_win.h"
+#include "online/WebView_win.h"
+#include "power/ActionExecutor_win.h"
+#include "power/Hibernation_win.h"
 #include "reminder/FrmInputPsw.h"
 #include "reminder/FrmNotice.h"
+#include "settings/Config_win.h"
+#include "settings/FileStore_win.h"
 #include "settings/LangKeys.h"
-#include "settings/Language.h"
-#include "shell/CrashReport.h"
+#include "settings/Language_win.h"
+#include "shell/CrashReport_win.h"
 #include "shell/Entry.h"
 #include "shell/FrmASAbout.h"
-#include "shell/FrmShowFuture.h"
 #include "shell/FrmASMain.h"
-#include "shell/MainWindowOs_win.h"
-#include "online/WebView.h"
+#include "shell/FrmShowFuture.h"
 #include "shell/LateStart.h"
+#include "shell/MainWindowOs_win.h"
 #include "shell/OnlineWiring_win.h"
 #include "shell/ScriptPipe_win.h"
-#include "online/OnlineSeams.h"
 #include "shell/SupportWiring_win.h"
 #include "system/ComOnDemand_win.h"
-#include "system/OsFacts.h"
+#include "system/OsFacts_win.h"
 #include "system/TextUtil.h"
-#include "tray/TrayIcon.h"
+#include "tray/TrayIcon_win.h"
 
 namespace {
 
 // Said from a thread of its own: nothing of the program waits on the box.
 void TellConsoleUnreachable() {
-    auto* texts = new std::pair<std::wstring, std::wstring>(
-        kMainWindowCaption,
-        GetLangText(L"CommandLine", L"PipeTaken",
-                    L"Another program holds the name Dormero's console commands use, so \"dormero\" in a console "
-                    L"cannot reach this copy; the commands will say it is not reached and send it nothing."));
+    auto* texts = new std::pair<std::wstring, std::wstring>(kMainWindowCaption, GetLangText(lk::PipeTaken));
     HANDLE thread = CreateThread(
         nullptr, 0,
         [](void* p) -> DWORD {
@@ -95,7 +97,7 @@ private:
 class TTaskMessages final : public TSystemTaskMessages {
 public:
     std::vector<std::wstring> Texts;
-    void ShowTaskError(const TLangRef&, const TLangRef& text, const std::wstring& detail) override {
+    void ShowTaskError(const TLangKey&, const TLangKey& text, const std::wstring& detail) override {
         Texts.push_back(ComposeTaskErrorText(GetLangText(text.Section, text.Key, text.Default), detail));
     }
 };
@@ -112,8 +114,8 @@ private:
 
 // The crash message in the active language, ready before it is needed.
 void TranslateCrashMessage() {
-    SetCrashMessage(GetLangText(lk::Error.Section, lk::Error.Key, lk::Error.Default),
-                    GetLangText(lk::CrashReport.Section, lk::CrashReport.Key, lk::CrashReport.Default));
+    SetCrashMessage(GetLangText(lk::Error),
+                    GetLangText(lk::CrashReport));
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include <exception>
 #include <string>
 
-#include "shell/CrashReport.h"
+#include "shell/CrashReport_win.h"
 #include "system/Caught.h"
 #include "system/LateBound_win.h"
-#include "system/OsFacts.h"
+#include "system/OsFacts_win.h"
 #include "system/TextUtil.h"
-#include "system/WinHandles.h"
+#include "system/WinHandles_win.h"
 
 namespace {
 

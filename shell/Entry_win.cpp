@@ -5,9 +5,9 @@
 #include "shell/Entry.h"
 #include "shell/EntryWin_win.h"
 #include "shell/App_win.h"
-#include "Public/SystemTask.h"
+#include "Public/SystemTask_win.h"
 #include "system/ComOnDemand_win.h"
-#include "system/OsFacts.h"
+#include "system/OsFacts_win.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ public:
     void RemoveLogonTask() override {
         // No window to report to: a failure leaves nothing more to do.
         struct TSilent final : TSystemTaskMessages {
-            void ShowTaskError(const TLangRef&, const TLangRef&, const std::wstring&) override {}
+            void ShowTaskError(const TLangKey&, const TLangKey&, const std::wstring&) override {}
         } silent;
         InitOsFacts();
         bool autoRun = false;

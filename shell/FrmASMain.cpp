@@ -209,9 +209,8 @@ TReminderEnv TFrmASMain::ReminderEnv() {
     return env;
 }
 
-int TFrmASMain::ShowBox(const std::wstring& captionKey, const std::wstring& captionDefault,
-                           const std::wstring& text, TMsgDlgType type, TMsgDlgButtons buttons) {
-    return wsmsgbx1->MsgDlg(Lang(L"Translation", captionKey, captionDefault), text, type, buttons);
+int TFrmASMain::ShowBox(const TLangKey& caption, const std::wstring& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+    return wsmsgbx1->MsgDlg(Lang(caption), text, type, buttons);
 }
 
 void TFrmASMain::btnstartClick() {
@@ -219,9 +218,9 @@ void TFrmASMain::btnstartClick() {
         TCommandResult result = FService.Arm(ReadEditor(), TDoor::Window);
         if (!result.Ok()) {
             if (result.Informational)
-                ShowBox(L"Information", L"Information", result.Text, TMsgDlgType::mtInformation, mbOK);
+                ShowBox(lk::Information, result.Text, TMsgDlgType::mtInformation, mbOK);
             else
-                ShowBox(L"Error", L"Error", result.Text, TMsgDlgType::mtError, mbOK);
+                ShowBox(lk::Error, result.Text, TMsgDlgType::mtError, mbOK);
             return;
         }
         if (Config.ShowFuture && FDeps.ShowFutureTip) Config.ShowFuture = !FDeps.ShowFutureTip();
@@ -229,30 +228,27 @@ void TFrmASMain::btnstartClick() {
         ShowWarnings(result.Warnings);
         return;
     }
-    if (PassCancelGate(TGuardedPath::gpCancelTask, L"CancelTask", L"Are your Sure Cancel Current Task?"))
+    if (PassCancelGate(TGuardedPath::gpCancelTask, lk::CancelTask))
         FService.Cancel(TCancelScope::ForGood, TDoor::Window);
 }
 
-bool TFrmASMain::PassCancelGate(TGuardedPath path, const std::wstring& confirmKey,
-                                const std::wstring& confirmDefault) {
+bool TFrmASMain::PassCancelGate(TGuardedPath path, const TLangKey& confirm) {
     switch (FService.CancelGate()) {
         case TCancelGate::NothingArmed:
             return true;
         case TCancelGate::Forbidden:
-            ShowBox(L"Information", L"Information", Lang(L"Message", L"ManagedTask", kManagedTaskText),
-                    TMsgDlgType::mtInformation, mbOK);
+            ShowBox(lk::Information, Lang(lk::ManagedTask), TMsgDlgType::mtInformation, mbOK);
             return false;
         case TCancelGate::Password:
             return FDeps.AskPassword && FDeps.AskPassword(PromptHint(path, ReminderEnv()));
         case TCancelGate::Confirm:
-            return ShowBox(L"Confirm", L"Confirm", Lang(L"AutoShutDown", confirmKey, confirmDefault),
-                           TMsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes;
+            return ShowBox(lk::Confirm, Lang(confirm), TMsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes;
     }
     return false;
 }
 
 void TFrmASMain::ShowWarnings(const std::vector<std::wstring>& texts) {
-    for (const std::wstring& text : texts) ShowBox(L"Warning", L"Warning", text, TMsgDlgType::mtWarning, mbOK);
+    for (const std::wstring& text : texts) ShowBox(lk::Warning, text, TMsgDlgType::mtWarning, mbOK);
 }
 
 void TFrmASMain::ShowArmedState(bool armed) {
@@ -269,14 +265,6 @@ void TFrmASMain::ShowArmedState(bool armed) {
     ckPsw->SetEnabled(true);
 }
 
-void TFrmASMain::RegisterLogonTask(bool on) {
-    std::vector<std::wstring> messages;
-    if (FDeps.RegisterSystemTask) messages = FDeps.RegisterSystemTask(Config, on);
-    if (FAutoRunItem) FAutoRunItem->SetChecked(Config.AutoRun);
-    for (const std::wstring& text : messages)
-        ShowBox(L"Information", L"Information", text, TMsgDlgType::mtInformation, mbOK);
-}
-
 void TFrmASMain::UpdateTaskButtons(bool enable) {
     for (TQorControl* c : std::initializer_list<TQorControl*>{
              RbShutdown, Rbreboot, rbloginoff, rbHibernation, rblock, ckspecial, ckfromnow, ckdaily, ckIdle,
@@ -286,12 +274,11 @@ void TFrmASMain::UpdateTaskButtons(bool enable) {
         c->SetEnabled(enable);
     }
     rbsleep->SetEnabled(enable && FDeps.SleepAvailable);
-    btnstart->SetCaption(enable ? Lang(L"Translation", L"FrmASMain.btnstart.caption", L"Start Task")
-                                : Lang(L"Translation", L"FrmASMain.btncanceltask.caption", L"Cancel Task"));
+    btnstart->SetCaption(enable ? Lang(lk::StartTask) : Lang(lk::CancelTaskButton));
 }
 
 void TFrmASMain::TServicePort::Tell(const std::wstring& text) {
-    F.ShowBox(L"Information", L"Information", text, TMsgDlgType::mtInformation, mbOK);
+    F.ShowBox(lk::Information, text, TMsgDlgType::mtInformation, mbOK);
 }
 
 void TFrmASMain::TServicePort::EndOwnProcess() {
@@ -347,7 +334,7 @@ void TFrmASMain::ShowTaskInfo() {
         lblShutinfo->SetRuns(std::move(shown));
     }
 
-    std::wstring fromNow = Lang(L"Translation", L"FrmASMain.ckfromnow.caption", L"From now");
+    std::wstring fromNow = Lang(lk::FromNowCaption);
     if (editor.Kind == stFromnow) {
         ckfromnow->SetCaption(fromNow + L" (" + fmt.ShortDate(now) + L" " + fmt.LongTime(now) + L")");
     } else {
@@ -416,7 +403,7 @@ void TFrmASMain::FormCreate() {
     ShowManagedSettings(*this);
     if (FDeps.StartHidden) NeedHide = true;
     if (SavedPasswordLost(Config))
-        FStartMessages.push_back(Lang(lk::PswUnreadable.Section, lk::PswUnreadable.Key, lk::PswUnreadable.Default));
+        FStartMessages.push_back(Lang(lk::PswUnreadable));
 }
 
 void TFrmASMain::FormShow() {
@@ -434,7 +421,7 @@ void TFrmASMain::Timer1Timer() {
         // Taken before the box: the clock ticks on while it is open.
         std::vector<std::wstring> texts = std::move(FStartMessages);
         FStartMessages.clear();
-        for (const std::wstring& text : texts) ShowBox(L"Warning", L"Warning", text, TMsgDlgType::mtWarning, mbOK);
+        for (const std::wstring& text : texts) ShowBox(lk::Warning, text, TMsgDlgType::mtWarning, mbOK);
     }
     if (NeedHide && FDeps.Os->IsDesktopShellVisible()) {
         NeedHide = false;
@@ -470,7 +457,7 @@ void TFrmASMain::HideToTray() {
         NeedHide = true;
         return;
     }
-    if (IsArmed()) FDeps.Tray->SetBalloonHint(Lang(L"AutoShutDown", L"TaskRun", L"Specified task has started."));
+    if (IsArmed()) FDeps.Tray->SetBalloonHint(Lang(lk::TaskRun));
     FDeps.Tray->SetBalloonTitle(L"Dormero");
     if (IsArmed()) FDeps.Tray->ShowBalloonHint();
 }
@@ -484,9 +471,7 @@ void TFrmASMain::ShowMainWindow() {
 }
 
 void TFrmASMain::ExitProgram() {
-    if (FService.IsTicking() &&
-        !PassCancelGate(TGuardedPath::gpExitProgram, L"TaskRunning", L"The task is running, do you want to exit now?"))
-        return;
+    if (FService.IsTicking() && !PassCancelGate(TGuardedPath::gpExitProgram, lk::TaskRunning)) return;
     SaveConfig();
     RemoveTrayIcon();
     FDeps.Power->EndOwnProcess();

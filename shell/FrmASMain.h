@@ -211,7 +211,7 @@ public:
     bool SaveConfig();
     // Asks the user what the service's gate asks for before a cancel or leaving
     // (the administrator's task is only told); true when the user agreed.
-    bool PassCancelGate(TGuardedPath path, const std::wstring& confirmKey, const std::wstring& confirmDefault);
+    bool PassCancelGate(TGuardedPath path, const TLangKey& confirm);
     // The look every other window takes from this one.
     TWindowLook WindowLook();
     // What the reminder and the password prompt take from this window.
@@ -235,12 +235,11 @@ private:
     void SyncAmPm(TQorDateTimePicker& picker, TQorComboBox& list);
     void AmPmListChanged(TQorDateTimePicker& picker, TQorComboBox& list);
     std::wstring Lang(const std::wstring& section, const std::wstring& key, const std::wstring& def) const;
+    std::wstring Lang(const TLangKey& k) const { return Lang(k.Section, k.Key, k.Default); }
     // A program that ends itself takes its icon away first: the shell would keep a dead one.
     void RemoveTrayIcon();
     // Registers or deletes the logon task; the menu's mark follows what happened.
-    void RegisterLogonTask(bool on);
-    int ShowBox(const std::wstring& captionKey, const std::wstring& captionDefault, const std::wstring& text,
-                   TMsgDlgType type, TMsgDlgButtons buttons);
+    int ShowBox(const TLangKey& caption, const std::wstring& text, TMsgDlgType type, TMsgDlgButtons buttons);
 
     TDateTime Now() { return FDeps.Os->Now(); }
 

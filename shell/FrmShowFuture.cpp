@@ -32,9 +32,9 @@ void TFrmShowFuture::FormShow() {
     for (TQorControl* c : {static_cast<TQorControl*>(&lblshowinfo), static_cast<TQorControl*>(&cknotshow),
                            static_cast<TQorControl*>(&btnok)})
         c->SetFontFace(lf.Name, lf.Charset, lf.Size);
-    lblshowinfo.SetCaption(FEnv.Text(lk::showinfo.Section, lk::showinfo.Key, lk::showinfo.Default));
-    cknotshow.SetCaption(FEnv.Text(lk::notshow.Section, lk::notshow.Key, lk::notshow.Default));
-    btnok.SetCaption(FEnv.Text(lk::ShowFutureOk.Section, lk::ShowFutureOk.Key, lk::ShowFutureOk.Default));
+    lblshowinfo.SetCaption(FEnv.Text(lk::showinfo));
+    cknotshow.SetCaption(FEnv.Text(lk::notshow));
+    btnok.SetCaption(FEnv.Text(lk::ShowFutureOk));
     SetActiveControl(&btnok);
     RePaintForm();
 }

@@ -201,7 +201,7 @@ void TFrmASMain::RefreshProgramList() {
     for (const TRunningProgram& p : FPrograms)
         cbbprogram->Items().Add(p.Title.empty() ? p.Name : p.Name + L" \x2013 " + p.Title).Icon = p.Icon;
     // Closed, the list says what it holds; the chosen name goes into the box beside it.
-    cbbprogram->SetCaption(Lang(L"Message", L"RunningPrograms", L"Programs"));
+    cbbprogram->SetCaption(Lang(lk::RunningPrograms));
 }
 
 void TFrmASMain::ShowQuietNow() {
@@ -210,13 +210,13 @@ void TFrmASMain::ShowQuietNow() {
     std::wstring net = use.HasNet ? std::to_wstring(use.BytesPerSecond() / 1024) + L" KB/s" : L"?";
     std::wstring text;
     if (!use.Valid) {
-        text = Lang(L"Message", L"QuietMeasuring", L"Measuring...");
+        text = Lang(lk::QuietMeasuring);
     } else if (IsArmed() && TaskInfo().IsAt == stQuiet) {
-        const std::wstring templ = Lang(L"Message", L"QuietNowArmed", L"Now: %s, %s; low for %s");
+        const std::wstring templ = Lang(lk::QuietNowArmed);
         const std::vector<TFormatArg> args{cpu, net, MinutesSecondsText(static_cast<int64_t>(FService.QuietMs() / 1000))};
         text = FormatText(templ, args).value_or(FormatText(L"Now: %s, %s; low for %s", args).value_or(L""));
     } else {
-        const std::wstring templ = Lang(L"Message", L"QuietNow", L"Now: %s, %s");
+        const std::wstring templ = Lang(lk::QuietNow);
         text = FormatText(templ, {cpu, net}).value_or(FormatText(L"Now: %s, %s", {cpu, net}).value_or(L""));
     }
     if (lblquietnow->Caption() != text) lblquietnow->SetCaption(text);

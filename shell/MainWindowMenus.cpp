@@ -1,12 +1,11 @@
 // The main window's two menus and its colour theme.
 #include "shell/FrmASMain.h"
 
-#include <tuple>
+#include <utility>
 
 #include "settings/Theme.h"
 
 void TFrmASMain::BuildMenus() {
-    auto text = [this](const wchar_t* key, const wchar_t* def) { return Lang(L"Translation", key, def); };
     auto openPage = [this](const wchar_t* path) {
         return [this, path](TQorComponent*) {
             if (FDeps.OpenWebPage) FDeps.OpenWebPage(path);
@@ -20,25 +19,31 @@ void TFrmASMain::BuildMenus() {
 
     pmsys->Clear();
     FAutoRunItem = nullptr;
-    TQorMenuItem& help = add(*pmsys, L"pmHelp", text(L"pmHelp", L"Help Online"));
+    TQorMenuItem& help = add(*pmsys, L"pmHelp", Lang(lk::pmHelp));
     help.ShortCut = L"F1";
     help.OnClick = openPage(L"/dormero/help.html");
-    add(*pmsys, L"pmHome", text(L"pmHome", L"Home Page")).OnClick = openPage(L"/");
-    add(*pmsys, L"pmHome", text(L"pmContact", L"Contact us")).OnClick = openPage(L"/help.html");
+    add(*pmsys, L"pmHome", Lang(lk::pmHome)).OnClick = openPage(L"/");
+    add(*pmsys, L"pmHome", Lang(lk::pmContact)).OnClick = openPage(L"/help.html");
     add(*pmsys, L"N1", L"-");
-    TQorMenuItem& checkNew = add(*pmsys, L"pmCheckNew", text(L"pmCheckNew", L"Checks for new version"));
+    TQorMenuItem& checkNew = add(*pmsys, L"pmCheckNew", Lang(lk::pmCheckNew));
     checkNew.AutoCheck = true;
     checkNew.SetChecked(Config.AutoUpdate);
     checkNew.Visible = !Config.Policies.UpdateCheckOff;
     checkNew.OnClick = [this, &checkNew](TQorComponent*) { Config.AutoUpdate = checkNew.Checked(); };
-    TQorMenuItem& autoRun = add(*pmsys, L"pmAutoRun", text(L"pmAutoRun", L"Start automatically at logon"));
+    TQorMenuItem& autoRun = add(*pmsys, L"pmAutoRun", Lang(lk::pmAutoRun));
     autoRun.AutoCheck = true;
     autoRun.SetChecked(Config.AutoRun);
     autoRun.Visible = !Config.Policies.Task.On;  // the enforced task needs its logon start
-    autoRun.OnClick = [this, &autoRun](TQorComponent*) { RegisterLogonTask(autoRun.Checked()); };
+    autoRun.OnClick = [this, &autoRun](TQorComponent*) {
+        TCommandResult result = FService.SetStartAtLogon(autoRun.Checked());
+        autoRun.SetChecked(Config.AutoRun);
+        if (!result.Ok()) ShowBox(lk::Information, result.Text, TMsgDlgType::mtInformation, mbOK);
+        for (const std::wstring& text : result.Warnings)
+            ShowBox(lk::Information, text, TMsgDlgType::mtInformation, mbOK);
+    };
     FAutoRunItem = &autoRun;
     add(*pmsys, L"N2", L"-");
-    TQorMenuItem& langs = add(*pmsys, L"pmLang", text(L"pmLang", L"Languages"));
+    TQorMenuItem& langs = add(*pmsys, L"pmLang", Lang(lk::pmLang));
     for (const std::wstring& name : FDeps.LanguageNames ? FDeps.LanguageNames() : std::vector<std::wstring>{}) {
         TQorMenuItem& item = langs.AddItem();
         item.Caption = name;
@@ -52,14 +57,14 @@ void TFrmASMain::BuildMenus() {
         };
     }
     TQorMenuItem& translate = langs.AddItem();
-    translate.Caption = Lang(L"Message", L"TranslateTo", L"Translate to..");
+    translate.Caption = Lang(lk::TranslateTo);
     translate.OnClick = openPage(L"/language.html");
-    TQorMenuItem& theme = add(*pmsys, L"pmTheme", text(L"pmTheme", L"Theme"));
-    for (auto [choice, key, english] : {std::tuple{TThemeChoice::Light, L"pmThemeLight", L"Light"},
-                                        std::tuple{TThemeChoice::Dark, L"pmThemeDark", L"Dark"},
-                                        std::tuple{TThemeChoice::AsWindows, L"pmThemeWindows", L"As Windows"}}) {
-        TQorMenuItem& item = theme.AddItem(key);
-        item.Caption = text(key, english);
+    TQorMenuItem& theme = add(*pmsys, L"pmTheme", Lang(lk::pmTheme));
+    for (auto [choice, caption] :
+         {std::pair{TThemeChoice::Light, &lk::pmThemeLight}, std::pair{TThemeChoice::Dark, &lk::pmThemeDark},
+          std::pair{TThemeChoice::AsWindows, &lk::pmThemeWindows}}) {
+        TQorMenuItem& item = theme.AddItem(caption->Key);
+        item.Caption = Lang(*caption);
         item.AutoCheck = true;
         item.RadioItem = true;
         item.GroupIndex = 2;
@@ -69,21 +74,17 @@ void TFrmASMain::BuildMenus() {
             FollowTheme();
         };
     }
-    add(*pmsys, L"pmAbout", text(L"pmAbout", L"About..")).OnClick = [this](TQorComponent*) {
+    add(*pmsys, L"pmAbout", Lang(lk::pmAbout)).OnClick = [this](TQorComponent*) {
         if (FDeps.ShowAbout) FDeps.ShowAbout();
     };
 
     pmtray->Clear();
-    add(*pmtray, L"pmShow", text(L"pmShow", L"Show Main Form")).OnClick = [this](TQorComponent*) { ShowMainWindow(); };
+    add(*pmtray, L"pmShow", Lang(lk::pmShow)).OnClick = [this](TQorComponent*) { ShowMainWindow(); };
     add(*pmtray, L"N3", L"-");
-    add(*pmtray, L"pmReStart", text(L"pmReStart", L"Restart Computer now")).OnClick = [this](TQorComponent*) {
-        FExecutor->RestartNow();
-    };
-    add(*pmtray, L"pmShutdown", text(L"pmShutdown", L"Shutdown Computer now")).OnClick = [this](TQorComponent*) {
-        FExecutor->ShutdownNow();
-    };
+    add(*pmtray, L"pmReStart", Lang(lk::pmReStart)).OnClick = [this](TQorComponent*) { FExecutor->RestartNow(); };
+    add(*pmtray, L"pmShutdown", Lang(lk::pmShutdown)).OnClick = [this](TQorComponent*) { FExecutor->ShutdownNow(); };
     add(*pmtray, L"N4", L"-");
-    add(*pmtray, L"pmExit", text(L"pmExit", L"Exit")).OnClick = [this](TQorComponent*) { ExitProgram(); };
+    add(*pmtray, L"pmExit", Lang(lk::pmExit)).OnClick = [this](TQorComponent*) { ExitProgram(); };
 }
 
 void TFrmASMain::FollowTheme(bool force) {

@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-#include "settings/Locale.h"
-#include "system/OsFacts.h"
+#include "settings/Locale_win.h"
+#include "system/OsFacts_win.h"
 #include "shell/FrmASMain.h"
 
 class TWinMainWindowOs final : public IMainWindowOs {

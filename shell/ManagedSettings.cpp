@@ -8,5 +8,5 @@ void ShowManagedSettings(TFrmASMain& form) {
     if (p.SupportOff) form.btnsupports->SetVisible(false);
     if (!p.Task.On) return;
     TLangLookup lang = form.ReminderEnv().Lang;
-    form.btnstart->SetHint(lang ? lang(L"Message", L"ManagedTask", kManagedTaskText) : kManagedTaskText);
+    form.btnstart->SetHint(LangText(lang, lk::ManagedTask));
 }

@@ -3,17 +3,19 @@
 #include <windows.h>
 
 #include "QorUI/win32/QorHost_win.h"
-#include "online/FrmUpdate.h"
-#include "online/IEEmulation.h"
+#include "online/FrmUpdate_win.h"
+#include "online/IEEmulation_win.h"
 #include "online/NewsButton.h"
+#include "online/OnlineSeams_win.h"
 #include "online/OnlineServices.h"
-#include "online/ServiceAddresses.h"
+#include "online/ServiceAddresses_win.h"
+#include "online/UpdateCheck_win.h"
 #include "settings/Language.h"
-#include "settings/Locale.h"
+#include "settings/Locale_win.h"
 #include "shell/FrmASMain.h"
 #include "shell/LateStart.h"
 #include "system/FileVersion.h"
-#include "system/OsFacts.h"
+#include "system/OsFacts_win.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "online/FrmUpdate_win.h"
+
 class TFrmASMain;
 class TQorWinHost;
 

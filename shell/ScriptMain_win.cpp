@@ -11,10 +11,11 @@
 
 #include "engine/ScriptCommand.h"
 #include "settings/Config.h"
-#include "settings/FileStore.h"
-#include "settings/Language.h"
+#include "settings/FileStore_win.h"
+#include "settings/Language_win.h"
+#include "settings/SettingsKeys.h"
 #include "shell/ScriptPipe_win.h"
-#include "system/OsFacts.h"
+#include "system/OsFacts_win.h"
 #include "system/TextUtil.h"
 
 namespace {
@@ -44,7 +45,7 @@ TLangLookup ActiveLanguage() {
     TWinFileStore files;
     LocateConfig(config, ModuleFileName(), AppDataFolder(), files);
     wchar_t name[128] = {};
-    GetPrivateProfileStringW(L"Settings", L"Language", L"", name, 128, config.ConfigFile.c_str());
+    GetPrivateProfileStringW(kSettingsSection, SettingsKey::Language, L"", name, 128, config.ConfigFile.c_str());
     std::wstring language, langFile;
     if (name[0]) {
         for (const std::wstring& known : Languages().ListLanguages(config.path))
@@ -62,7 +63,8 @@ std::wstring ReadPassword(const TLangLookup& lang) {
     std::wstring password;
     if (GetConsoleMode(in, &mode)) {
         HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
-        const std::wstring prompt = lang(L"CommandLine", L"PasswordPrompt", L"Password: ");
+        // The language files' values are trimmed: the blank before the typing is ours.
+        const std::wstring prompt = Trim(LangText(lang, lk::PasswordPrompt)) + L" ";
         DWORD written = 0;
         WriteConsoleW(err, prompt.data(), static_cast<DWORD>(prompt.size()), &written, nullptr);
         SetConsoleMode(in, mode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
@@ -103,20 +105,18 @@ int NotReached(const TLangLookup& lang, TExchangeOutcome outcome) {
     std::wstring line;
     switch (outcome) {
     case TExchangeOutcome::Busy:
-        line = lang(L"CommandLine", L"Busy", L"Dormero is busy with other requests; try again in a moment.");
+        line = LangText(lang, lk::Busy);
         break;
     case TExchangeOutcome::Impostor:
-        line = lang(L"CommandLine", L"Impostor",
-                    L"Dormero could not be reached: another program holds its name. Nothing was sent.");
+        line = LangText(lang, lk::Impostor);
         break;
     case TExchangeOutcome::NoAnswer:
-        line = lang(L"CommandLine", L"NoAnswer",
-                    L"Dormero did not answer within %d seconds; the request may not have been carried out.");
+        line = LangText(lang, lk::NoAnswer);
         if (size_t at = line.find(L"%d"); at != std::wstring::npos)
             line.replace(at, 2, std::to_wstring(kAnswerWaitMs / 1000));
         break;
     default:
-        line = lang(L"CommandLine", L"NotReached", L"Dormero is not running or could not be reached.");
+        line = LangText(lang, lk::NotReached);
     }
     Print(STD_ERROR_HANDLE, line);
     return seNotReached;

@@ -1,8 +1,10 @@
 #include "shell/SupportWiring_win.h"
 
+#include "online/FrmUpdate_win.h"
 #include "online/NewsButton.h"
+#include "online/OnlineSeams_win.h"
 #include "online/OnlineServices.h"
-#include "online/ServiceAddresses.h"
+#include "online/ServiceAddresses_win.h"
 #include "system/FileVersion.h"
 
 TSupportWiring::TSupportWiring(TFrmASMain& form, TQorWinHost& host, TWebViewFactory webViews)

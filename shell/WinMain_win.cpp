@@ -5,11 +5,13 @@
 #include <string>
 
 #include "QorUI/win32/QorHost_win.h"
+#include "online/FrmUpdate_win.h"
 #include "power/PowerOpsJournal_win.h"
+#include "power/PowerOps_win.h"
 #include "shell/EntryWin_win.h"
-#include "system/OsFacts.h"
+#include "system/OsFacts_win.h"
 #include "system/TextUtil.h"
-#include "system/WinHandles.h"
+#include "system/WinHandles_win.h"
 
 #ifdef DORMERO_TEST_POWER
 namespace {

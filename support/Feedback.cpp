@@ -121,8 +121,10 @@ TFrmFeedback::TFrmFeedback(TFeedbackEnv env) : TQorDDForm(L"FrmFeedback"), FEnv(
 }
 
 std::wstring TFrmFeedback::Text(const std::wstring& key, const std::wstring& def) const {
-    return FEnv.Lang ? FEnv.Lang(L"feedback", key, def) : def;
+    return Text(TLangKey{L"feedback", key.c_str(), def.c_str()});
 }
+
+std::wstring TFrmFeedback::Text(const TLangKey& k) const { return LangText(FEnv.Lang, k); }
 
 void TFrmFeedback::FormShow() {
     SetCaption(pname);
@@ -148,13 +150,11 @@ void TFrmFeedback::localize() {
 void TFrmFeedback::btnsubmitClick() {
     const std::wstring email = Trim(edtemail.Text());
     if (!email.empty() && !IsValidEmail(email)) {
-        if (FEnv.ShowMessage)
-            FEnv.ShowMessage(TMsgDlgType::mtError, Text(L"InvalidEmail", L"Please enter correct email address."));
+        if (FEnv.ShowMessage) FEnv.ShowMessage(TMsgDlgType::mtError, Text(lk::InvalidEmail));
         return;
     }
     if (Trim(edt1.Text()).empty() && Trim(edt2.Text()).empty() && Trim(edt3.Text()).empty()) {
-        if (FEnv.ShowMessage)
-            FEnv.ShowMessage(TMsgDlgType::mtError, Text(L"emptyinput", L"Please input some thing for submit."));
+        if (FEnv.ShowMessage) FEnv.ShowMessage(TMsgDlgType::mtError, Text(lk::emptyinput));
         return;
     }
     TFeedbackValues values;
@@ -177,10 +177,9 @@ void TFrmFeedback::btnsubmitClick() {
 void TFrmFeedback::ShowThanks(bool answered) {
     if (FEnv.ShowMessage) {
         if (answered)
-            FEnv.ShowMessage(TMsgDlgType::mtInformation, Text(L"thanks", L"Thanks for your feedback!"));
+            FEnv.ShowMessage(TMsgDlgType::mtInformation, Text(lk::thanks));
         else
-            FEnv.ShowMessage(TMsgDlgType::mtWarning,
-                             Text(L"notsent", L"Your feedback could not be sent. Please try again later."));
+            FEnv.ShowMessage(TMsgDlgType::mtWarning, Text(lk::notsent));
     }
     if (!answered) {
         // The form comes back with what was typed: sent again, or left.

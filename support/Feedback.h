@@ -122,7 +122,9 @@ public:
     void btnsubmitBorderSelect(TColor& color);
 
 private:
+    // A control's caption by its key, under "feedback".
     std::wstring Text(const std::wstring& key, const std::wstring& def) const;
+    std::wstring Text(const TLangKey& k) const;
     TFeedbackEnv FEnv;
     // The window stands on a white panel in both themes: its edits and frame keep the light colours.
     TQorColorManager FLightColors;

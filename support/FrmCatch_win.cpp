@@ -4,7 +4,7 @@
 #include <wincodec.h>
 #include <windowsx.h>
 
-#include "system/WinHandles.h"
+#include "system/WinHandles_win.h"
 
 namespace {
 

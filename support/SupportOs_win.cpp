@@ -3,16 +3,18 @@
 #include <commdlg.h>
 #include <wininet.h>
 
-#include "online/HttpText.h"
-#include "online/IEEmulation.h"
-#include "settings/TextCodec.h"
+#include "online/FrmUpdate_win.h"
+#include "online/HttpText_win.h"
+#include "online/IEEmulation_win.h"
+#include "online/WebView_win.h"
+#include "settings/TextCodec_win.h"
+#include "support/FrmSendPicture_win.h"
 #include "system/ComOnDemand_win.h"
 #include "system/LateBound_win.h"
-#include "support/FrmSendPicture_win.h"
-#include "system/NewFile.h"
-#include "system/OsFacts.h"
+#include "system/NewFile_win.h"
+#include "system/OsFacts_win.h"
 #include "system/TextUtil.h"
-#include "system/WinHandles.h"
+#include "system/WinHandles_win.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "system/WinHandles.h"
+#include "system/WinHandles_win.h"
 
 // `name` of the system DLL `dll`, loaded from the system folder only; nullptr
 // when either is missing. The DLL stays loaded for the life of the process.

@@ -12,14 +12,3 @@
 std::wstring NumberedFileName(std::wstring_view prefix, uint32_t number, std::wstring_view suffix);
 // True for a name NumberedFileName makes with this prefix and suffix (letter case ignored).
 bool IsNumberedFileName(std::wstring_view name, std::wstring_view prefix, std::wstring_view suffix);
-
-#ifdef _WIN32
-// Creates folder + NumberedFileName(prefix, n, suffix) new for the first free
-// n from `first` on (a few tries), writes `bytes` through that handle and
-// flushes it. The path, or empty when no name was free or the writing failed
-// (then nothing is left behind).
-std::wstring WriteNewFile(const std::wstring& folder, std::wstring_view prefix, std::wstring_view suffix,
-                          const std::string& bytes, uint32_t first);
-// A number to start from that differs from run to run.
-uint32_t FreshFileNumber();
-#endif

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-#include "system/NewFile.h"
+#include "system/NewFile_win.h"
 #include "system/TextUtil.h"
 
 namespace {

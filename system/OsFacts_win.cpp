@@ -7,9 +7,9 @@
 
 #include "system/ComOnDemand_win.h"
 #include "system/LateBound_win.h"
-#include "system/OsFacts.h"
+#include "system/OsFacts_win.h"
 #include "system/TextUtil.h"
-#include "system/WinHandles.h"
+#include "system/WinHandles_win.h"
 
 namespace {
 

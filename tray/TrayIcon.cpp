@@ -48,7 +48,6 @@ TOrvaTrayIcon::TOrvaTrayIcon(std::unique_ptr<ITrayShell> shell) : FShell(std::mo
 TOrvaTrayIcon::~TOrvaTrayIcon() {
     if (!FWindowMade) return;
     NotifyShell(nmDelete);
-    SetTimerRunning(false);
     FShell->DestroyHiddenWindow();
 }
 
@@ -81,24 +80,16 @@ void TOrvaTrayIcon::Refresh() {
     if (FVisible) NotifyShell(nmModify);
 }
 
-void TOrvaTrayIcon::SetTimerRunning(bool running) {
-    if (running == FTimerRunning) return;
-    FTimerRunning = running;
-    FShell->SetAnimationTimer(running, FAnimateInterval);
-}
-
 void TOrvaTrayIcon::SetVisible(bool value) {
     if (value == FVisible) return;
     // Only an icon about to be shown needs its picture; changing the picture of one
     // that goes would cost a round trip to the shell for nothing.
-    if (value && (!FAnimate || !FCurrentIcon)) SetDefaultIcon();
+    if (value) SetDefaultIcon();
     if (value) {
         if (NotifyShell(nmAdd)) FVisible = true;
     } else {
         if (NotifyShell(nmDelete)) FVisible = false;
     }
-    // The frames move only while the icon is really in the notification area.
-    if (FAnimate) SetTimerRunning(FVisible);
 }
 
 void TOrvaTrayIcon::SetDefaultIcon() {
@@ -113,25 +104,6 @@ void TOrvaTrayIcon::SetDefaultIcon() {
 void TOrvaTrayIcon::SetIcon(TIcon icon) {
     FIcon = icon;
     FCurrentIcon = std::move(icon);
-    Refresh();
-}
-
-void TOrvaTrayIcon::SetIcons(const std::shared_ptr<const TIconList>& list) {
-    if (list == FIconList.lock()) return;
-    FIconList = list;
-    if (list) {
-        if (FIconIndex >= 0 && static_cast<size_t>(FIconIndex) < list->size()) FCurrentIcon = (*list)[FIconIndex];
-    } else {
-        SetDefaultIcon();
-    }
-    Refresh();
-}
-
-void TOrvaTrayIcon::SetIconIndex(int value) {
-    FIconIndex = value;
-    auto list = FIconList.lock();
-    // An index beyond the list keeps the icon that is shown.
-    if (list && value >= 0 && static_cast<size_t>(value) < list->size()) FCurrentIcon = (*list)[value];
     Refresh();
 }
 
@@ -160,32 +132,6 @@ void TOrvaTrayIcon::SetBalloonTitle(const std::wstring& value) {
     NotifyShell(nmModify);
 }
 
-void TOrvaTrayIcon::SetAnimate(bool value) {
-    if (value == FAnimate) return;
-    FAnimate = value;
-    auto list = FIconList.lock();
-    if (list && !list->empty() && FVisible) SetTimerRunning(value);
-    // The last frame stays as the icon.
-    if (!value && FCurrentIcon) FIcon = FCurrentIcon;
-}
-
-void TOrvaTrayIcon::SetAnimateInterval(uint32_t ms) {
-    if (ms == FAnimateInterval) return;
-    FAnimateInterval = ms;
-    if (FTimerRunning) FShell->SetAnimationTimer(true, ms);
-}
-
-void TOrvaTrayIcon::AnimateStep() {
-    if (OnAnimate) OnAnimate(*this);
-    auto list = FIconList.lock();
-    if (list && FIconIndex < static_cast<int>(list->size()) - 1) {
-        SetIconIndex(FIconIndex + 1);
-    } else {
-        SetIconIndex(0);
-    }
-    Refresh();
-}
-
 void TOrvaTrayIcon::ShowBalloonHint() {
     FData.uFlags |= kNifInfo | kNifShowTip;
     FData.dwInfoFlags = static_cast<uint32_t>(FBalloonFlags) | kNiifRespectQuietTime;
@@ -210,7 +156,6 @@ intptr_t TOrvaTrayIcon::TrayWndProc(uint32_t msg, uintptr_t wParam, intptr_t lPa
         // icon is shown again exactly when the add succeeds.
         NotifyShell(nmDelete);
         FVisible = NotifyShell(nmAdd);
-        if (FAnimate) SetTimerRunning(FVisible);
         return 0;
     }
     return 0;

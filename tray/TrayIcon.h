@@ -1,6 +1,6 @@
 #pragma once
-// The notification-area icon: one icon with its tool tip, balloon and
-// animation, kept in the shell's notification area (also across a restart of
+// The notification-area icon: one icon with its tool tip and balloon, kept
+// in the shell's notification area (also across a restart of
 // the shell), turning the shell's mouse callbacks into events. The record,
 // the flags and the dispatch are portable; the shell is reached through
 // ITrayShell (TrayIcon_win.cpp on Windows, a recording fake in the tests).
@@ -31,7 +31,6 @@ constexpr size_t kInfoMaxChars = 255;
 constexpr size_t kInfoTitleMaxChars = 63;
 
 constexpr uint32_t kDefaultBalloonTimeoutMs = 3000;
-constexpr uint32_t kDefaultAnimateIntervalMs = 1000;
 // One wait for the task bar before an add when it is not there yet.
 constexpr uint32_t kTaskBarWaitMs = 2000;
 
@@ -102,8 +101,6 @@ public:
     virtual uintptr_t Handle() const = 0;
 };
 using TIcon = std::shared_ptr<const TIconImage>;
-// Frames of the animation, picked by IconIndex.
-using TIconList = std::vector<TIcon>;
 
 class ITrayPopupMenu {
 public:
@@ -116,7 +113,6 @@ class ITrayWindowTarget {
 public:
     virtual ~ITrayWindowTarget() = default;
     virtual intptr_t TrayWndProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) = 0;
-    virtual void AnimateStep() = 0;
 };
 
 // The shell and the window system as the component uses them.
@@ -124,8 +120,7 @@ class ITrayShell {
 public:
     virtual ~ITrayShell() = default;
     // A hidden top-level window (it must get the shell's broadcasts); once it
-    // exists every message goes to target.TrayWndProc and every tick of the
-    // animation timer to target.AnimateStep. 0 when it cannot be made.
+    // exists every message goes to target.TrayWndProc. 0 when it cannot be made.
     virtual uintptr_t CreateHiddenWindow(ITrayWindowTarget& target) = 0;
     virtual void DestroyHiddenWindow() = 0;
     // The message the shell broadcasts after it has (re)started.
@@ -142,7 +137,6 @@ public:
     // Shift, alt and control as pressed now.
     virtual TShiftState KeyboardState() = 0;
     virtual TTrayPoint CursorPos() = 0;
-    virtual void SetAnimationTimer(bool enabled, uint32_t intervalMs) = 0;
     // So that a popup menu closes when the user clicks elsewhere.
     virtual void BringToForeground() = 0;
     virtual void ProcessMessages() = 0;
@@ -163,11 +157,6 @@ public:
     virtual void SetVisible(bool value);
     const TIcon& Icon() const { return FIcon; }
     void SetIcon(TIcon icon);
-    std::shared_ptr<const TIconList> Icons() const { return FIconList.lock(); }
-    // Held weakly: a list that its owner frees is no longer referenced.
-    void SetIcons(const std::shared_ptr<const TIconList>& list);
-    int IconIndex() const { return FIconIndex; }
-    virtual void SetIconIndex(int value);
     const std::wstring& Hint() const { return FHint; }
     void SetHint(const std::wstring& value);
     const std::wstring& BalloonHint() const { return FBalloonHint; }
@@ -178,12 +167,8 @@ public:
     void SetBalloonTimeout(uint32_t ms) { FData.uTimeout = ms; }
     TBalloonFlags BalloonFlags() const { return FBalloonFlags; }
     void SetBalloonFlags(TBalloonFlags flags) { FBalloonFlags = flags; }
-    bool Animate() const { return FAnimate; }
-    void SetAnimate(bool value);
-    uint32_t AnimateInterval() const { return FAnimateInterval; }
-    void SetAnimateInterval(uint32_t ms);
     std::shared_ptr<ITrayPopupMenu> PopupMenu() const { return FPopupMenu.lock(); }
-    // Held weakly, like Icons.
+    // Held weakly: a menu that its owner frees is no longer referenced.
     void SetPopupMenu(const std::shared_ptr<ITrayPopupMenu>& menu) { FPopupMenu = menu; }
 
     void Refresh();
@@ -192,8 +177,6 @@ public:
 
     // The hidden window's procedure.
     intptr_t TrayWndProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
-    // One tick of the animation timer.
-    void AnimateStep() override;
 
     // The record as it was last handed to the shell (or will be next).
     const TNotifyIconData& Data() const { return FData; }
@@ -201,16 +184,13 @@ public:
     TNotifyEvent OnBalloonClick, OnClick, OnDblClick;
     TMouseEvent OnMouseDown, OnMouseUp;
     TMouseMoveEvent OnMouseMove;
-    TNotifyEvent OnAnimate;
 
 private:
     bool NotifyShell(TNotifyMessage message);
     void DispatchCallback(intptr_t event);
     void RaiseMouse(const TMouseEvent& event, TMouseButton button, TShiftState buttonState);
-    void SetTimerRunning(bool running);
 
     std::unique_ptr<ITrayShell> FShell;
-    bool FAnimate = false;
     std::wstring FBalloonHint;
     std::wstring FBalloonTitle;
     TBalloonFlags FBalloonFlags = bfNone;
@@ -218,28 +198,11 @@ private:
     TIcon FCurrentIcon;
     TNotifyIconData FData;
     TIcon FIcon;
-    std::weak_ptr<const TIconList> FIconList;
     std::weak_ptr<ITrayPopupMenu> FPopupMenu;
-    bool FTimerRunning = false;
-    uint32_t FAnimateInterval = kDefaultAnimateIntervalMs;
     std::wstring FHint;
-    int FIconIndex = 0;
     bool FVisible = false;
     bool FWindowMade = false;
     uint32_t FTaskbarCreated = 0;
 };
 
 // --- Win32 layer (TrayIcon_win.cpp) ---------------------------------------------
-#ifdef _WIN32
-#include <windows.h>
-
-// ChangeWindowMessageFilterEx as the shell calls it.
-using TMessageFilterFn = BOOL(WINAPI*)(HWND, UINT, DWORD, PCHANGEFILTERSTRUCT);
-// The shell of this Windows: Shell_NotifyIconW and a hidden window of its own.
-// `filter` stands in for the system's ChangeWindowMessageFilterEx (tests).
-std::unique_ptr<ITrayShell> CreateTrayShell(TMessageFilterFn filter = nullptr);
-// An icon that owns `icon` from now on (null for a null handle).
-TIcon AdoptIcon(HICON icon);
-// An icon of its own made from `icon`, which stays the caller's.
-TIcon CopyOfIcon(HICON icon);
-#endif

@@ -10,10 +10,10 @@
 #include "QorUI/win32/Window_win.h"
 #include "resources/resource.h"
 #include "system/Caught.h"
-#include "system/OsFacts.h"
+#include "system/OsFacts_win.h"
 #include "system/TextUtil.h"
-#include "system/WinHandles.h"
-#include "tray/TrayIcon.h"
+#include "system/WinHandles_win.h"
+#include "tray/TrayIcon_win.h"
 
 static_assert(sizeof(NOTIFYICONDATAW) == kNotifyIconDataBytes, "the full shell record");
 static_assert(NIF_MESSAGE == kNifMessage && NIF_ICON == kNifIcon && NIF_TIP == kNifTip && NIF_INFO == kNifInfo &&
@@ -45,7 +45,6 @@ void CopyText(wchar_t (&target)[N], const std::wstring& text) {
     target[count] = L'\0';
 }
 
-constexpr UINT_PTR kAnimationTimerId = 1;
 constexpr wchar_t kTrayWindowClass[] = L"TOrvaTrayWindow";
 
 // The message the shell broadcasts after it has (re)started; registered once.
@@ -71,10 +70,6 @@ protected:
         // The window's own creation and end are default work.
         if (!FReady || !FTarget) return DefaultHandler(msg, wParam, lParam);
         try {
-            if (msg == WM_TIMER && wParam == kAnimationTimerId) {
-                FTarget->AnimateStep();
-                return 0;
-            }
             return static_cast<LRESULT>(FTarget->TrayWndProc(msg, wParam, lParam));
         } catch (...) {
             // An event handler failed; the window procedure goes on.
@@ -107,7 +102,6 @@ public:
     void DestroyHiddenWindow() override {
         if (!FWindow) return;
         FWindow->Detach();
-        KillTimer(FWindow->Handle(), kAnimationTimerId);
         FWindow.reset();
     }
 
@@ -170,15 +164,6 @@ public:
         POINT p{};
         if (!GetCursorPos(&p)) return {};
         return {p.x, p.y};
-    }
-
-    void SetAnimationTimer(bool enabled, uint32_t intervalMs) override {
-        if (!FWindow) return;
-        if (enabled) {
-            SetTimer(FWindow->Handle(), kAnimationTimerId, intervalMs, nullptr);
-        } else {
-            KillTimer(FWindow->Handle(), kAnimationTimerId);
-        }
     }
 
     void BringToForeground() override {

@@ -10,7 +10,7 @@
 #include <tuple>
 
 #include "QorUI/QorTypes.h"
-#include "system/WinHandles.h"
+#include "system/WinHandles_win.h"
 
 inline COLORREF ToColorRef(TColor c) { return static_cast<COLORREF>(c & 0xFFFFFF); }
 

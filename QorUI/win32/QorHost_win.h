@@ -11,6 +11,7 @@
 
 #include "QorUI/QorForms.h"
 #include "QorUI/win32/QorGdi_win.h"
+#include "online/FrmUpdate_win.h"
 
 class TQorFormPeer;
 

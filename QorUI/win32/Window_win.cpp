@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "system/WinHandles.h"
+#include "system/WinHandles_win.h"
 
 UINT WindowDpi(HWND hwnd) {
     using GetDpiForWindowFn = UINT(WINAPI*)(HWND);

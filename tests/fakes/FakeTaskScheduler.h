@@ -108,7 +108,7 @@ public:
         std::wstring CaptionKey, TextSection, TextKey, TextDefault, Detail;
     };
     std::vector<TShown> Shown;
-    void ShowTaskError(const TLangRef& caption, const TLangRef& text, const std::wstring& detail) override {
+    void ShowTaskError(const TLangKey& caption, const TLangKey& text, const std::wstring& detail) override {
         Shown.push_back({caption.Key, text.Section, text.Key, text.Default, detail});
     }
 };

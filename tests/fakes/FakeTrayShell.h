@@ -33,8 +33,6 @@ struct TFakeTrayLog {
     // Every call in order, shell calls included: "add", "modify", "delete",
     // "sleep 2000", "timer on 1000", "timer off", "foreground", "process", "window destroyed".
     std::vector<std::string> Steps;
-    bool TimerEnabled = false;
-    uint32_t TimerInterval = 0;
     ITrayWindowTarget* Target = nullptr;
     // The messages let through the filter for the hidden window, in order.
     std::vector<uint32_t> Allowed;
@@ -82,11 +80,6 @@ public:
     TIcon ProgramSmallIcon() override { return FakeIcon(kProgramIcon); }
     TShiftState KeyboardState() override { return Keys; }
     TTrayPoint CursorPos() override { return Cursor; }
-    void SetAnimationTimer(bool enabled, uint32_t intervalMs) override {
-        FLog->TimerEnabled = enabled;
-        FLog->TimerInterval = intervalMs;
-        FLog->Steps.push_back(enabled ? "timer on " + std::to_string(intervalMs) : std::string("timer off"));
-    }
     void BringToForeground() override { FLog->Steps.push_back("foreground"); }
     void ProcessMessages() override { FLog->Steps.push_back("process"); }
 

@@ -9,7 +9,7 @@ const TServiceHosts kLocal = ApplyServiceOverrides(L"Host=http://127.0.0.1:1");
 const std::wstring kUpdateUrl = UpdateServiceUrl(kLocal);
 const std::wstring kNewsUrl = NewsServiceUrl(kLocal, kNewsProductId);
 
-const wchar_t kQuestion[] = L"ask Confirmation: A new version is available! Do you want upgrade it now?";
+const wchar_t kQuestion[] = L"ask Confirm: A new version is available! Do you want upgrade it now?";
 const wchar_t kNoUpdate[] = L"info Information: No effective update found.";
 const wchar_t kNoNews[] = L"info Information: You have no unread message.";
 

@@ -51,19 +51,18 @@ TEST(LanguageFiles, EnglishCarriesEveryKeyTheProgramReads) {
     }
 }
 
-// Every key the program reads: the list of LangKeys.h, and every lookup the
-// sources write out as a section and a key, found by reading them (a lookup
-// added without its key in the list is found all the same).
 std::set<std::pair<std::wstring, std::wstring>> KeysTheProgramReads() {
     std::set<std::pair<std::wstring, std::wstring>> keys;
     for (const auto& k : AllLanguageKeys())
         if (!k.Optional) keys.insert({k.Section, k.Key});
+    return keys;
+}
+
 #ifndef _WIN32
+// The program's sources, but for the key tables themselves.
+std::vector<std::pair<std::string, std::string>> ProgramSources() {
     namespace fs = std::filesystem;
-    const std::regex lookup(
-        R"re(L"(Translation|Message|GUI|AutoShutDown|ShowFuture|Showfuture|feedback|CommandLine)"\s*,\s*L"([^"\\]+)")re");
-    // The console's complaints about one argument name only their key.
-    const std::regex complaint(R"re(\bBad\(\s*lang\s*,\s*L"([^"\\]+)")re");
+    std::vector<std::pair<std::string, std::string>> sources;
     const fs::path root(DORMERO_SOURCE_DIR);
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         const fs::directory_entry& entry = *it;
@@ -77,27 +76,51 @@ std::set<std::pair<std::wstring, std::wstring>> KeysTheProgramReads() {
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        const std::string source = text.str();
-        for (auto m = std::sregex_iterator(source.begin(), source.end(), lookup); m != std::sregex_iterator(); ++m)
-            keys.insert({Utf8ToWide((*m)[1].str()), Utf8ToWide((*m)[2].str())});
-        for (auto m = std::sregex_iterator(source.begin(), source.end(), complaint); m != std::sregex_iterator(); ++m)
-            keys.insert({L"CommandLine", Utf8ToWide((*m)[1].str())});
+        sources.emplace_back(fs::relative(entry.path(), root).generic_string(), text.str());
     }
-#endif
-    return keys;
+    return sources;
 }
+
+// Every lookup goes through a key of the table: a section and a key written out
+// at a call would be a text that the list, and so the files' checks, never see.
+TEST(LanguageFiles, NoLookupWritesOutItsSectionAndKey) {
+    const std::regex lookup(
+        R"re(L"(Translation|Message|GUI|AutoShutDown|ShowFuture|Showfuture|feedback|CommandLine|Lang)"\s*,\s*L"[^"\\]+")re");
+    const std::set<std::string> tables{"system/LangLookup.h", "settings/LangKeys.h", "settings/LangKeys.cpp",
+                                       "engine/ScriptCommand.h", "settings/SettingsKeys.h"};
+    const auto sources = ProgramSources();
+    ASSERT_GT(sources.size(), 100u);
+    for (const auto& [path, text] : sources) {
+        if (tables.count(path)) continue;
+        std::smatch m;
+        EXPECT_FALSE(std::regex_search(text, m, lookup)) << path << ": " << m.str();
+    }
+}
+
+// Every key declared in the table is in the list the files are checked against.
+TEST(LanguageFiles, EveryDeclaredKeyIsListed) {
+    std::set<std::pair<std::wstring, std::wstring>> listed;
+    for (const auto& k : AllLanguageKeys()) listed.insert({k.Section, k.Key});
+    const std::regex declared(R"re(inline constexpr TLangKey \w+\{\s*L"(\w+)",\s*L"([^"]+)")re");
+    int found = 0;
+    for (const auto& [path, text] : ProgramSources()) {
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), declared); m != std::sregex_iterator(); ++m) {
+            ++found;
+            EXPECT_TRUE(listed.count({Utf8ToWide((*m)[1].str()), Utf8ToWide((*m)[2].str())}))
+                << path << ": " << (*m)[2].str();
+        }
+    }
+    EXPECT_GT(found, 150);
+}
+#endif
 
 TEST(LanguageFiles, EveryShippedFileCarriesEveryKeyTheProgramReads) {
     const auto keys = KeysTheProgramReads();
-#ifndef _WIN32
-    // The reading of the sources finds the lookups written out, the refusal of a power request among them.
+    // The console's answers, its usage and its complaints about one argument are among them.
     EXPECT_TRUE(keys.count({L"Message", L"ActionRefused"}));
-    EXPECT_TRUE(keys.count({L"AutoShutDown", L"PswNotSet"}));
-    // The console's answers, its usage and its complaints about one argument.
     EXPECT_TRUE(keys.count({L"CommandLine", L"Usage"}));
     EXPECT_TRUE(keys.count({L"CommandLine", L"NotReached"}));
     EXPECT_TRUE(keys.count({L"CommandLine", L"BadWeekdays"}));
-#endif
     for (const auto& name : kShipped) {
         TShippedFile f = ReadShippedFile(name);
         for (const auto& [section, key] : keys)

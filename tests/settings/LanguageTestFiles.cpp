@@ -8,7 +8,7 @@
 
 #include "system/TextUtil.h"
 #ifdef _WIN32
-#include "system/OsFacts.h"
+#include "system/OsFacts_win.h"
 #endif
 
 std::unique_ptr<TLanguageTable> MakeTable(const TLangRows& rows) {

@@ -1181,7 +1181,7 @@ TEST_F(MainWindow, AnEnforcedTaskIsArmedAtStartAndNoCancelReachesIt) {
     EXPECT_TRUE(form->ckdaily->Checked());
     EXPECT_TRUE(form->Rbreboot->Checked());
     EXPECT_NEAR(form->TaskInfo().at, EncodeDate(2026, 12, 13) + EncodeTime(22, 0, 0), 1e-6);
-    EXPECT_EQ(form->btnstart->Hint(), kManagedTaskText);
+    EXPECT_EQ(form->btnstart->Hint(), lk::ManagedTask.Default);
     for (int i = 0; i < form->pmsys->GetCount(); ++i) {
         if (form->pmsys->Get(i)->Name() == L"pmAutoRun") {
             EXPECT_FALSE(form->pmsys->Get(i)->Visible);
@@ -1213,7 +1213,7 @@ TEST_F(MainWindow, AnEnforcedTaskIsArmedAtStartAndNoCancelReachesIt) {
         EXPECT_NEAR(form->TaskInfo().at, EncodeDate(2026, 12, 13) + EncodeTime(22, 0, 0), 1e-6) << "not skipped";
     }
     EXPECT_EQ(notices.size(), 2u);
-    EXPECT_EQ(shown, std::vector<std::wstring>(4, kManagedTaskText));
+    EXPECT_EQ(shown, std::vector<std::wstring>(4, lk::ManagedTask.Default));
     EXPECT_EQ(Count("EndOwnProcess"), 0);
     EXPECT_EQ(std::count(registrations.begin(), registrations.end(), false), 0) << "the logon task stays";
 
@@ -1340,6 +1340,31 @@ TEST_F(MainWindow, AConsoleRequestOpensNoBoxAndTheWindowShowsItsWarningLater) {
     form->ShowMainWindow();
     host.Advance(1000);
     EXPECT_EQ(shown, L"Dormero runs from a folder that users can change.");
+}
+
+// The menu's "start at logon" switch is a command of the task service: it makes
+// or deletes the logon task, its mark follows what was made, and what went wrong
+// is shown once.
+TEST_F(MainWindow, TheLogonSwitchGoesThroughTheTaskService) {
+    auto form = Create();
+    TQorMenuItem* autoRun = nullptr;
+    for (int i = 0; i < form->pmsys->GetCount(); ++i)
+        if (form->pmsys->Get(i)->Name() == L"pmAutoRun") autoRun = form->pmsys->Get(i);
+    ASSERT_NE(autoRun, nullptr);
+    ASSERT_FALSE(autoRun->Checked());
+
+    logonTaskMessages = {L"Dormero runs from a folder that users can change."};
+    std::wstring shown;
+    AnswerBox(shown);
+    form->pmsys->ChooseItem(*autoRun);
+    EXPECT_EQ(registrations, std::vector<bool>{true});
+    EXPECT_TRUE(autoRun->Checked());
+    EXPECT_EQ(shown, L"Dormero runs from a folder that users can change.");
+
+    form->pmsys->ChooseItem(*autoRun);
+    EXPECT_EQ(registrations, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(autoRun->Checked());
+    EXPECT_FALSE(form->Config.AutoRun);
 }
 
 // The administrator's task is armed at start without a box: what the logon task

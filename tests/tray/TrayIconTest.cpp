@@ -48,9 +48,7 @@ TEST_F(TrayIcon, CreationFillsTheRecordAndSendsNothing) {
     EXPECT_EQ(d.hIcon, 0u);
     EXPECT_TRUE(Calls().empty());
     EXPECT_FALSE(Icon->Visible());
-    EXPECT_FALSE(Icon->Animate());
     EXPECT_EQ(Icon->BalloonFlags(), bfNone);
-    EXPECT_EQ(Icon->IconIndex(), 0);
 }
 
 // The hidden window waits for the first add: changes before it reach no shell,
@@ -404,78 +402,12 @@ TEST_F(TrayIcon, IconSources) {
     Icon->SetVisible(true);
     EXPECT_EQ(LastCall().Data.hIcon, 0x2222u);
 
-    auto frames = std::make_shared<TIconList>(TIconList{FakeIcon(0xA0), FakeIcon(0xA1)});
-    Icon->SetIcons(frames);
-    EXPECT_EQ(LastCall().Data.hIcon, 0xA0u);
-    Icon->SetIconIndex(1);
-    EXPECT_EQ(LastCall().Data.hIcon, 0xA1u);
-    Icon->SetIconIndex(7);  // beyond the list: the icon stays
-    EXPECT_EQ(LastCall().Data.hIcon, 0xA1u);
-    EXPECT_EQ(Icon->IconIndex(), 7);
-    Icon->SetIconIndex(-1);
-    EXPECT_EQ(LastCall().Data.hIcon, 0xA1u);
+    Icon->SetIcon(FakeIcon(0x3333));
+    EXPECT_EQ(LastCall().Data.hIcon, 0x3333u) << "a shown icon changes at once";
 
-    Icon->SetIcons(nullptr);  // back to the Icon
-    EXPECT_EQ(LastCall().Data.hIcon, 0x2222u);
     Icon->SetIcon(nullptr);
     Icon->SetDefaultIcon();
     EXPECT_EQ(LastCall().Data.hIcon, TFakeTrayShell::kProgramIcon);
-}
-
-TEST_F(TrayIcon, AListFreedByItsOwnerIsNoLongerReferenced) {
-    auto frames = std::make_shared<TIconList>(TIconList{FakeIcon(0xA0), FakeIcon(0xA1)});
-    Icon->SetIcons(frames);
-    Icon->SetAnimate(true);
-    ShowIcon();
-    frames.reset();
-    EXPECT_EQ(Icon->Icons(), nullptr);
-    Icon->AnimateStep();
-    EXPECT_EQ(Icon->IconIndex(), 0);
-}
-
-TEST_F(TrayIcon, AnimationStepsThroughTheFramesWhileShown) {
-    auto frames = std::make_shared<TIconList>(TIconList{FakeIcon(0xA0), FakeIcon(0xA1), FakeIcon(0xA2)});
-    int animateEvents = 0;
-    Icon->OnAnimate = [&](TOrvaTrayIcon&) { ++animateEvents; };
-    Icon->SetIcons(frames);
-    Icon->SetAnimate(true);
-    EXPECT_FALSE(Log->TimerEnabled) << "hidden: no ticks";
-    Icon->SetVisible(true);
-    EXPECT_TRUE(Log->TimerEnabled);
-    EXPECT_EQ(Log->TimerInterval, 1000u);
-    EXPECT_EQ(LastCall().Data.hIcon, 0xA0u) << "the animation keeps its frame instead of the default icon";
-
-    std::vector<uintptr_t> shown;
-    for (int i = 0; i < 4; ++i) {
-        Icon->AnimateStep();
-        shown.push_back(LastCall().Data.hIcon);
-        EXPECT_EQ(LastCall().Message, nmModify);
-    }
-    EXPECT_EQ(shown, (std::vector<uintptr_t>{0xA1, 0xA2, 0xA0, 0xA1}));
-    EXPECT_EQ(animateEvents, 4);
-
-    Icon->SetAnimateInterval(250);
-    EXPECT_EQ(Log->TimerInterval, 250u);
-    Icon->SetAnimate(false);
-    EXPECT_FALSE(Log->TimerEnabled);
-    ASSERT_NE(Icon->Icon(), nullptr);
-    EXPECT_EQ(Icon->Icon()->Handle(), 0xA1u) << "the last frame stays as the icon";
-
-    Icon->SetAnimate(true);
-    EXPECT_TRUE(Log->TimerEnabled);
-    Icon->SetVisible(false);
-    EXPECT_FALSE(Log->TimerEnabled);
-}
-
-TEST_F(TrayIcon, AnimationWaitsForASuccessfulAdd) {
-    auto frames = std::make_shared<TIconList>(TIconList{FakeIcon(0xA0), FakeIcon(0xA1)});
-    Icon->SetIcons(frames);
-    Icon->SetAnimate(true);
-    Shell->Results = {false};
-    Icon->SetVisible(true);
-    EXPECT_FALSE(Log->TimerEnabled);
-    Icon->SetVisible(true);
-    EXPECT_TRUE(Log->TimerEnabled);
 }
 
 TEST_F(TrayIcon, DestructionRemovesTheIconAndTheWindow) {

@@ -11,7 +11,7 @@
 
 #include "shell/CrashReport.h"
 #include "system/FileVersion.h"
-#include "system/OsFacts.h"
+#include "system/OsFacts_win.h"
 #include "system/TextUtil.h"
 #include "tests/wine/WineTestSupport.h"
 

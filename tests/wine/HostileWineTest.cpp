@@ -15,12 +15,12 @@
 #include <thread>
 #include <vector>
 
-#include "online/HttpText.h"
+#include "online/HttpText_win.h"
 #include "online/News.h"
-#include "online/OnlineSeams.h"
-#include "online/UpdateCheck.h"
-#include "settings/FileStore.h"
-#include "system/NewFile.h"
+#include "online/OnlineSeams_win.h"
+#include "online/UpdateCheck_win.h"
+#include "settings/FileStore_win.h"
+#include "system/NewFile_win.h"
 #include "system/TextUtil.h"
 #include "tests/wine/OnlineServerSupport.h"
 #include "tests/wine/WineTestSupport.h"

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "settings/Language.h"
+#include "settings/Language_win.h"
 #include "settings/LanguageMatch.h"
-#include "system/OsFacts.h"
+#include "system/OsFacts_win.h"
 #include "system/TextUtil.h"
 #include "tests/settings/LanguageTestFiles.h"
 #include "tests/wine/WineTestSupport.h"

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/Entry.h"
-#include "system/OsFacts.h"
+#include "system/OsFacts_win.h"
 #include "system/TextUtil.h"
 #include "tests/wine/ConsoleRun.h"
 #include "tests/wine/WineTestSupport.h"

@@ -10,7 +10,7 @@
 
 #include "online/ServiceAddresses.h"
 #include "system/FileVersion.h"
-#include "system/OsFacts.h"
+#include "system/OsFacts_win.h"
 #include "system/TextUtil.h"
 #include "tests/wine/OnlineServerSupport.h"
 #include "tests/wine/WineTestSupport.h"

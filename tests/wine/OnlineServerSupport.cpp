@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "online/HttpText.h"
-#include "system/OsFacts.h"
+#include "online/HttpText_win.h"
+#include "system/OsFacts_win.h"
 #include "system/TextUtil.h"
 
 namespace {

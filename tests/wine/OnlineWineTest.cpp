@@ -9,12 +9,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "online/HttpText.h"
-#include "online/IEEmulation.h"
-#include "online/InstallReport.h"
+#include "online/HttpText_win.h"
+#include "online/IEEmulation_win.h"
+#include "online/InstallReport_win.h"
+#include "online/OnlineSeams_win.h"
 #include "online/OnlineServices.h"
-#include "online/ServiceAddresses.h"
-#include "system/OsFacts.h"
+#include "online/ServiceAddresses_win.h"
+#include "online/UpdateCheck_win.h"
+#include "system/OsFacts_win.h"
 #include "system/TextUtil.h"
 #include "tests/online/OnlineFakes.h"
 #include "tests/wine/OnlineServerSupport.h"

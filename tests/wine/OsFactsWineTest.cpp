@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
-#include "engine/ProgramWatch.h"
+#include "engine/ProgramWatch_win.h"
 #include "resources/version.h"
-#include "system/OsFacts.h"
+#include "system/OsFacts_win.h"
 #include "tests/wine/WineTestSupport.h"
 
 namespace {

@@ -194,7 +194,7 @@ TEST_F(PolicyFlow, AnEnforcedTaskIsArmedAtStartAndItsCancelIsRefused) {
     EXPECT_NE(GetFileAttributesW(LogonTaskFile().c_str()), INVALID_FILE_ATTRIBUTES) << "the logon task is there";
 
     PostMessageW(cancel, BM_CLICK, 0, 0);
-    HWND box = WaitForBoxWithText(app.Pid(), kManagedTaskText, 20000);
+    HWND box = WaitForBoxWithText(app.Pid(), lk::ManagedTask.Default, 20000);
     ASSERT_NE(box, nullptr) << "the cancel is refused with the managed note";
     PostMessageW(box, WM_CLOSE, 0, 0);
     for (int i = 0; i < 50 && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(100);

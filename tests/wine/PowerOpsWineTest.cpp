@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "power/ActionExecutor.h"
-#include "power/Hibernation.h"
-#include "power/PowerOps.h"
-#include "system/OsFacts.h"
+#include "power/ActionExecutor_win.h"
+#include "power/Hibernation_win.h"
+#include "power/PowerOps_win.h"
+#include "system/OsFacts_win.h"
 #include "tests/wine/WineTestSupport.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "QorUI/win32/QorCanvas_win.h"
 #include "QorUI/win32/QorHost_win.h"
 #include "QorUI/win32/Window_win.h"
+#include "online/FrmUpdate_win.h"
 
 namespace {
 

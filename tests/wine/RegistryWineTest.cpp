@@ -1,11 +1,11 @@
-// The registry class and the user identifier against Wine's real registry, on
+// The registry readers and the user identifier against Wine's real registry, on
 // keys of their own under HKEY_CURRENT_USER that are removed afterwards.
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "settings/UserGuid.h"
-#include "system/Registry.h"
-#include "system/WinHandles.h"
+#include "settings/UserGuid_win.h"
+#include "system/Registry_win.h"
+#include "system/WinHandles_win.h"
 
 namespace {
 
@@ -55,90 +55,47 @@ TEST_F(RegistryWine, ReadValueTextEdges) {
     EXPECT_EQ(text, L"10");
 }
 
-TEST_F(RegistryWine, ValuesAsText) {
-    TOrvaRegistry reg;
-    EXPECT_EQ(reg.RootKey(), HKEY_CURRENT_USER);
-    EXPECT_EQ(reg.RootKeyName(), L"HKEY_CURRENT_USER");
-    EXPECT_EQ(reg.Access(), kKeyAllAccess);
-    ASSERT_TRUE(reg.OpenKeyReadOnly(Path));
-    EXPECT_EQ(reg.Access(), kKeyRead);
-    EXPECT_EQ(reg.LastError(), ERROR_SUCCESS);
-    EXPECT_EQ(reg.LastErrorMsg(), L"");
-
-    EXPECT_EQ(reg.GetDataAsString(L"dw", true), L"dword:0000000A");
-    EXPECT_EQ(reg.GetDataAsString(L"dw", false), L"10");
-    EXPECT_EQ(reg.GetDataAsString(L"bin", true), L"hex(3):01,02,FF");
-    EXPECT_EQ(reg.GetDataAsString(L"bin", false), L"01,02,FF");
-    EXPECT_EQ(reg.GetDataAsString(L"q", false), L"4294967297");
-    EXPECT_EQ(reg.GetDataAsString(L"q", true), L"hex(b):01,00,00,00,01,00,00,00");
-    EXPECT_EQ(reg.GetDataAsString(L"exp", false), L"%TEMP%\\x");
-    EXPECT_EQ(reg.GetDataAsString(L"sz", true), L"{ABC}");
-    EXPECT_EQ(reg.GetDataAsString(L"none", false), L"");
-    EXPECT_EQ(reg.LastError(), ERROR_FILE_NOT_FOUND);
-    EXPECT_FALSE(reg.LastErrorMsg().empty());
+TEST_F(RegistryWine, ValuesAsTextByType) {
+    struct TCase {
+        const wchar_t* Name;
+        const wchar_t* Text;
+    };
+    const TCase cases[] = {
+        {L"dw", L"10"},         {L"bin", L"01,02,FF"}, {L"q", L"4294967297"},
+        {L"exp", L"%TEMP%\\x"}, {L"sz", L"{ABC}"},     {L"none", L""},
+    };
+    for (const auto& c : cases) {
+        std::wstring text = L"before";
+        EXPECT_TRUE(ReadRegValueText(HKEY_CURRENT_USER, Path, c.Name, false, text)) << c.Name;
+        EXPECT_EQ(text, c.Text) << c.Name;
+    }
+    std::wstring deep;
+    EXPECT_TRUE(ReadRegValueText(HKEY_CURRENT_USER, Path + L"\\Sub", L"inner", true, deep));
+    EXPECT_EQ(deep, L"deep");
 }
 
-TEST_F(RegistryWine, TypedReads) {
-    TOrvaRegistry reg;
-    ASSERT_TRUE(reg.OpenKeyReadOnly(Path));
-
-    TRegDataInfoEx info;
-    ASSERT_TRUE(reg.GetDataInfo(L"bin", info));
-    EXPECT_EQ(info.RegData, REG_BINARY);
-    EXPECT_EQ(info.DataSize, 3u);
-    EXPECT_FALSE(reg.GetDataInfo(L"none", info));
-
-    BYTE buffer[8] = {};
+// The policies' reader: the stored type and bytes, read again at each call.
+TEST_F(RegistryWine, KeyValuesAreReadAsStoredAndFresh) {
+    TRegistryKeyValues values(HKEY_CURRENT_USER, Path);
     uint32_t type = 0;
-    EXPECT_EQ(reg.GetData(L"bin", buffer, type, sizeof(buffer)), 3);
-    EXPECT_EQ(type, REG_BINARY);
-    EXPECT_EQ(buffer[2], 255);
-    EXPECT_EQ(reg.GetData(L"q", buffer, type, 4), -1);  // does not fit
+    std::string bytes;
+    ASSERT_TRUE(values.ReadValue(L"bin", type, bytes));
+    EXPECT_EQ(type, static_cast<uint32_t>(REG_BINARY));
+    EXPECT_EQ(bytes, std::string("\x01\x02\xff", 3));
+    ASSERT_TRUE(values.ReadValue(L"dw", type, bytes));
+    EXPECT_EQ(type, static_cast<uint32_t>(REG_DWORD));
+    EXPECT_EQ(bytes.size(), 4u);
+    EXPECT_FALSE(values.ReadValue(L"none", type, bytes));
+    EXPECT_FALSE(TRegistryKeyValues(HKEY_CURRENT_USER, Path + L"\\Missing").ReadValue(L"dw", type, bytes));
 
-    int32_t n = 77;
-    EXPECT_TRUE(reg.ReadInteger(L"dw", n));
-    EXPECT_EQ(n, 10);
-    n = 77;
-    EXPECT_FALSE(reg.ReadInteger(L"bin", n));
-    EXPECT_FALSE(reg.ReadInteger(L"none", n));
-    EXPECT_EQ(n, 77);
-
-    EXPECT_EQ(reg.ReadInteger64(L"q"), 0x100000001ll);
-    EXPECT_EQ(reg.ReadInteger64(L"dw"), 0);
-
-    BYTE small[2] = {9, 9};
-    EXPECT_EQ(reg.ReadBinaryData(L"bin", small, sizeof(small)), 3u);
-    EXPECT_EQ(small[0], 9);  // too small: nothing copied
-    BYTE enough[3] = {};
-    EXPECT_EQ(reg.ReadBinaryData(L"bin", enough, sizeof(enough)), 3u);
-    EXPECT_EQ(enough[1], 2);
-}
-
-TEST_F(RegistryWine, RelativeAndAbsolutePaths) {
-    TOrvaRegistry reg;
-    ASSERT_TRUE(reg.OpenKeyReadOnly(L"\\" + Path));
-    EXPECT_EQ(reg.CurrentPath(), Path);
-    HKEY first = reg.CurrentKey();
-
-    ASSERT_TRUE(reg.OpenKeyReadOnly(L"Sub"));  // below the open key
-    EXPECT_EQ(reg.CurrentPath(), Path + L"\\Sub");
-    EXPECT_NE(reg.CurrentKey(), first);
-    EXPECT_EQ(reg.GetDataAsString(L"inner", false), L"deep");
-
-    // A failed open leaves the open key as it was.
-    EXPECT_FALSE(reg.OpenKeyReadOnly(L"Nowhere"));
-    EXPECT_EQ(reg.LastError(), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(reg.CurrentPath(), Path + L"\\Sub");
-    EXPECT_EQ(reg.GetDataAsString(L"inner", false), L"deep");
-
-    ASSERT_TRUE(reg.OpenKeyReadOnly(L"\\" + Path + L"\\Empty"));  // from the root again
-    EXPECT_EQ(reg.CurrentPath(), Path + L"\\Empty");
-
-    reg.SetRootKey(HKEY_LOCAL_MACHINE);  // a new root closes the open key
-    EXPECT_EQ(reg.CurrentKey(), nullptr);
-    EXPECT_EQ(reg.CurrentPath(), L"");
-    EXPECT_EQ(reg.RootKeyName(), L"HKEY_LOCAL_MACHINE");
-    reg.CloseKey();
+    DWORD eleven = 11;
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, Path.c_str(), 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
+    TRegKey owned(key);
+    ASSERT_EQ(RegSetValueExW(key, L"dw", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&eleven), sizeof(eleven)),
+              ERROR_SUCCESS);
+    ASSERT_TRUE(values.ReadValue(L"dw", type, bytes));
+    EXPECT_EQ(static_cast<uint8_t>(bytes[0]), 11);
 }
 
 TEST(RegistryWineGuid, MadeOnceStoredAndKept) {

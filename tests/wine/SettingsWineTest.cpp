@@ -4,10 +4,14 @@
 #include <windows.h>
 #include <wincrypt.h>
 
-#include "settings/Config.h"
+#include "online/InstallReport_win.h"
+#include "settings/Config_win.h"
 #include "settings/DateText.h"
+#include "settings/FileStore_win.h"
 #include "settings/IniFile.h"
-#include "settings/PasswordStore.h"
+#include "settings/Locale_win.h"
+#include "settings/PasswordStore_win.h"
+#include "settings/TextCodec_win.h"
 #include "system/TextUtil.h"
 #include "tests/wine/WineTestSupport.h"
 

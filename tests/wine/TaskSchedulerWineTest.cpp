@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "Public/SystemTask.h"
+#include "Public/LogonTaskPolicy_win.h"
+#include "Public/SystemTask_win.h"
 #include "Public/TaskScheduler1_win.h"
 #include "Public/TaskScheduler2_win.h"
 #include "fakes/FakeTaskScheduler.h"
-#include "system/OsFacts.h"
+#include "system/OsFacts_win.h"
 #include "system/TextUtil.h"
 #include "tests/wine/WineTestSupport.h"
 

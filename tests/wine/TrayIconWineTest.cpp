@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "WineTestSupport.h"
-#include "system/WinHandles.h"
-#include "tray/TrayIcon.h"
+#include "system/WinHandles_win.h"
+#include "tray/TrayIcon_win.h"
 
 namespace {
 
@@ -41,7 +41,6 @@ public:
     TIcon ProgramSmallIcon() override { return FReal->ProgramSmallIcon(); }
     TShiftState KeyboardState() override { return FReal->KeyboardState(); }
     TTrayPoint CursorPos() override { return FReal->CursorPos(); }
-    void SetAnimationTimer(bool enabled, uint32_t intervalMs) override { FReal->SetAnimationTimer(enabled, intervalMs); }
     void BringToForeground() override { FReal->BringToForeground(); }
     void ProcessMessages() override { FReal->ProcessMessages(); }
 
@@ -226,22 +225,6 @@ TEST_F(TrayIconWine, EndOfSessionAndDestructionRemoveTheIcon) {
     nid.hWnd = window;
     nid.uID = id;
     EXPECT_FALSE(Shell_NotifyIconW(NIM_MODIFY, &nid));
-}
-
-TEST_F(TrayIconWine, AnimationTimerStepsTheFrames) {
-    auto frames = std::make_shared<TIconList>();
-    for (LPCWSTR id : {IDI_APPLICATION, IDI_INFORMATION, IDI_WARNING}) frames->push_back(CopyOfIcon(LoadIconW(nullptr, id)));
-    int steps = 0;
-    Icon->OnAnimate = [&](TOrvaTrayIcon&) { ++steps; };
-    Icon->SetIcons(frames);
-    Icon->SetAnimateInterval(50);
-    Icon->SetAnimate(true);
-    Icon->SetVisible(true);
-    for (int i = 0; i < 100 && steps < 3; ++i) PumpMessagesFor(20);
-    EXPECT_GE(steps, 3);
-    EXPECT_EQ(Icon->Data().hIcon, (*frames)[Icon->IconIndex()]->Handle());
-    Icon->SetAnimate(false);
-    EXPECT_EQ(Icon->Icon(), (*frames)[Icon->IconIndex()]);
 }
 
 struct TFilterCall {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "online/WebView.h"
+#include "online/WebView_win.h"
 #include "system/ComPtr_win.h"
 #include "tests/wine/OnlineServerSupport.h"
 

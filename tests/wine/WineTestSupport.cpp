@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "shell/Entry.h"
-#include "system/OsFacts.h"
+#include "system/OsFacts_win.h"
 #include "system/TextUtil.h"
 
 TTempFolder::TTempFolder() {

@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <objbase.h>
 
-#include "system/OsFacts.h"
+#include "system/OsFacts_win.h"
 
 int wmain(int argc, wchar_t** argv) {
     testing::InitGoogleTest(&argc, argv);

@@ -1,7 +1,6 @@
 #pragma once
 // Owners for Win32 handles: one owner per handle, moved never copied.
 
-#ifdef _WIN32
 #include <windows.h>
 
 #include <utility>
@@ -75,4 +74,3 @@ using TRegKey = TUniqueHandle<TKeyTraits>;
 using TGdiObject = TUniqueHandle<TGdiTraits>;
 using TIconHandle = TUniqueHandle<TIconTraits>;
 using TWindowHandle = TUniqueHandle<TWindowTraits>;
-#endif
