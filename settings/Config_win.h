@@ -7,6 +7,7 @@
 #include "settings/PasswordStore_win.h"
 #include "settings/TextCodec_win.h"
 #include "settings/UserGuid_win.h"
+#include "system/Registry_win.h"
 
 // The identifier from the current user's registry.
 class TRegistryUserGuids final : public IUserGuidSource {

@@ -11,7 +11,6 @@
 #include "QorUI/win32/QorHost_win.h"
 #include "engine/ProgramWatch_win.h"
 #include "engine/QuietRule_win.h"
-#include "online/FrmUpdate_win.h"
 #include "online/InstallReport_win.h"
 #include "online/OnlineSeams_win.h"
 #include "online/ServiceAddresses_win.h"

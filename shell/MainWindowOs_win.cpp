@@ -1,7 +1,6 @@
 #include "shell/MainWindowOs_win.h"
 
 #include "QorUI/win32/QorHost_win.h"
-#include "online/FrmUpdate_win.h"
 
 uint32_t TWinMainWindowOs::LastInputTick() {
     LASTINPUTINFO info{};

@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "online/FrmUpdate_win.h"
 
 class TFrmASMain;
 class TQorWinHost;

@@ -1,6 +1,5 @@
 #include "shell/SupportWiring_win.h"
 
-#include "online/FrmUpdate_win.h"
 #include "online/NewsButton.h"
 #include "online/OnlineSeams_win.h"
 #include "online/OnlineServices.h"

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "QorUI/win32/QorHost_win.h"
-#include "online/FrmUpdate_win.h"
 #include "online/OnlineSeams_win.h"
 #include "shell/FrmASMain.h"
 #include "support/SupportOs_win.h"

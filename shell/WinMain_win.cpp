@@ -5,7 +5,6 @@
 #include <string>
 
 #include "QorUI/win32/QorHost_win.h"
-#include "online/FrmUpdate_win.h"
 #include "power/PowerOpsJournal_win.h"
 #include "power/PowerOps_win.h"
 #include "shell/EntryWin_win.h"

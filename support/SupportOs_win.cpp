@@ -3,7 +3,6 @@
 #include <commdlg.h>
 #include <wininet.h>
 
-#include "online/FrmUpdate_win.h"
 #include "online/HttpText_win.h"
 #include "online/IEEmulation_win.h"
 #include "online/WebView_win.h"

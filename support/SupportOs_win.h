@@ -10,7 +10,6 @@
 #include <string>
 
 #include "QorUI/win32/QorHost_win.h"
-#include "online/FrmUpdate_win.h"
 #include "online/IEEmulation_win.h"
 #include "online/WebView_win.h"
 #include "support/Feedback.h"

@@ -14,7 +14,6 @@
 
 #include "QorUI/QorForms.h"
 #include "QorUI/win32/QorHost_win.h"
-#include "online/FrmUpdate_win.h"
 #include "support/SupportOs_win.h"
 
 namespace {

@@ -18,7 +18,6 @@
 #include "QorUI/win32/QorCanvas_win.h"
 #include "QorUI/win32/QorHost_win.h"
 #include "QorUI/win32/Window_win.h"
-#include "online/FrmUpdate_win.h"
 
 namespace {
 

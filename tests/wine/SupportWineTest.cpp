@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include "QorUI/win32/QorHost_win.h"
-#include "online/FrmUpdate_win.h"
 #include "online/OnlineSeams_win.h"
 #include "support/FrmCatch_win.h"
 #include "support/FrmSendPicture_win.h"
