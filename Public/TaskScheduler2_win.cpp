@@ -4,7 +4,6 @@
 
 #include "Public/SystemTask_win.h"
 #include "Public/TaskScheduler1_win.h"
-#include "power/PowerOps_win.h"
 #include "system/ComOnDemand_win.h"
 #include "system/OsFacts_win.h"
 #include "system/TextUtil.h"

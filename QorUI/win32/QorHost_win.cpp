@@ -5,7 +5,6 @@
 
 #include "QorUI/win32/QorCanvas_win.h"
 #include "QorUI/win32/QorFormPeer_win.h"
-#include "online/FrmUpdate_win.h"
 #include "system/Caught.h"
 
 namespace {

@@ -11,7 +11,6 @@
 
 #include "QorUI/QorForms.h"
 #include "QorUI/win32/QorGdi_win.h"
-#include "online/FrmUpdate_win.h"
 
 class TQorFormPeer;
 
