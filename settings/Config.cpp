@@ -132,8 +132,9 @@ void TConfigStore::LoadConfig(TConfig& config, TShutDownTask& task) const {
     FSeams.Files->RemoveLeftTemps(config.ConfigFile);
     // A file that is missing or cannot be read gives every key its default.
     TReadResult read = FSeams.Files->ReadAll(config.ConfigFile, bytes);
-    if (read == TReadResult::Ok) ini.LoadFromBytes(bytes, *FSeams.CodePage);
-    config.Unreadable = read == TReadResult::Failed;
+    // A file past the reader's bounds counts as one that cannot be read: defaults, and the file left alone.
+    const bool loaded = read == TReadResult::Ok && ini.LoadFromBytes(bytes, *FSeams.CodePage);
+    config.Unreadable = read == TReadResult::Failed || (read == TReadResult::Ok && !loaded);
     config.Policies = FSeams.Policies ? ReadPolicies(*FSeams.Policies) : TPolicies{};
 
     config.Language = ini.ReadString(S, K::Language, L"");
@@ -147,6 +148,7 @@ void TConfigStore::LoadConfig(TConfig& config, TShutDownTask& task) const {
         config.FirstRun = !config.Unreadable;
     }
     FSeams.Language->LoadLanguage(config.Language);
+    config.LanguageRefused = FSeams.Language->LanguageRefused();
 
     const TFormatSettings fs = FSeams.Locale->FormatSettings();
     auto readTime = [&](const wchar_t* key, TDateTime def) {
@@ -226,10 +228,14 @@ bool TConfigStore::SaveConfig(const TConfig& config, const TShutDownTask& task,
     TIniFile ini;
     std::string bytes;
     switch (FSeams.Files->ReadAll(config.ConfigFile, bytes)) {
-    case TReadResult::Ok: ini.LoadFromBytes(bytes, *FSeams.CodePage); break;
-    case TReadResult::Missing: break;
-    // Other sections of a file we cannot read would be lost: leave it alone.
-    case TReadResult::Failed: return false;
+        case TReadResult::Ok:
+            if (!ini.LoadFromBytes(bytes, *FSeams.CodePage)) return false;
+            break;
+        case TReadResult::Missing:
+            break;
+        // Other sections of a file we cannot read would be lost: leave it alone.
+        case TReadResult::Failed:
+            return false;
     }
     // What a policy stands in for keeps the user's own value in the file.
     std::vector<std::pair<std::wstring, std::optional<std::wstring>>> userValues;

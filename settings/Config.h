@@ -58,6 +58,7 @@ struct TConfig {
     // The file was there but could not be read at start (held by another program,
     // no access): what this run holds are defaults, so the file is never replaced.
     bool Unreadable = false;
+    bool LanguageRefused = false;  // its file could not be read: the texts are English
     // The administrator's policies, read with the file; ApplyPolicies has put
     // them onto the fields above.
     TPolicies Policies;
@@ -99,6 +100,8 @@ public:
     // A language file of that name lies in the Languages folder.
     virtual bool HasLanguage(const std::wstring& name) = 0;
     virtual void LoadLanguage(const std::wstring& name) = 0;
+    // The loaded language's file is there but could not be read.
+    virtual bool LanguageRefused() { return false; }
 };
 
 // The online services' part: the identifier and the installation report.

@@ -83,8 +83,10 @@ bool TryParseInt(std::wstring_view text, int& value) {
     return true;
 }
 
-void TIniFile::LoadFromText(std::wstring_view text) {
+bool TIniFile::LoadFromText(std::wstring_view text) {
     FSections.clear();
+    size_t lines = 0;
+    bool refused = false;
     TSection* current = nullptr;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -96,7 +98,15 @@ void TIniFile::LoadFromText(std::wstring_view text) {
 
         std::wstring trimmed = TrimBlanks(line);
         if (trimmed.empty()) continue;  // blank lines are not kept; sections are spaced when written
+        if (++lines > kIniMaxLines) {
+            refused = true;
+            break;
+        }
         if (trimmed.front() == L'[') {
+            if (FSections.size() >= kIniMaxSections) {
+                refused = true;
+                break;
+            }
             size_t close = trimmed.rfind(L']');
             size_t length = close == std::wstring::npos ? std::wstring::npos : close - 1;
             std::wstring_view name = std::wstring_view(trimmed).substr(1, length);
@@ -115,13 +125,19 @@ void TIniFile::LoadFromText(std::wstring_view text) {
             entry.Value = TrimBlanks(line.substr(eq + 1));
             entry.HasValue = !entry.Key.empty();
         }
-        if (!entry.HasValue) entry.Raw = std::wstring(line);
+        if (!entry.HasValue) {
+            entry.Key = std::wstring(line);
+            entry.Value.clear();
+        }
         current->Lines.push_back(std::move(entry));
     }
+    if (refused) FSections.clear();
+    Reindex();
+    return !refused;
 }
 
-void TIniFile::LoadFromBytes(std::string_view bytes, const ICodePageConverter& codePage) {
-    LoadFromText(DecodeTextFile(bytes, codePage));
+bool TIniFile::LoadFromBytes(std::string_view bytes, const ICodePageConverter& codePage) {
+    return LoadFromText(DecodeTextFile(bytes, codePage));
 }
 
 std::wstring TIniFile::SaveToText() const {
@@ -134,7 +150,7 @@ std::wstring TIniFile::SaveToText() const {
         }
         first = false;
         for (const auto& line : section.Lines) {
-            out += line.HasValue ? line.Key + L"=" + line.Value : line.Raw;
+            out += line.HasValue ? line.Key + L"=" + line.Value : line.Key;
             out += L"\r\n";
         }
     }
@@ -143,24 +159,37 @@ std::wstring TIniFile::SaveToText() const {
 
 std::string TIniFile::SaveToBytes() const { return EncodeUtf16File(SaveToText()); }
 
-const TIniFile::TSection* TIniFile::FindSection(std::wstring_view name) const {
-    for (const auto& section : FSections) {
-        if (section.HasHeader && SameText(section.Name, name)) return &section;
+void TIniFile::Reindex() {
+    FSectionIndex.clear();
+    for (size_t i = 0; i < FSections.size(); ++i) {
+        FSections[i].Indexed = false;
+        if (FSections[i].HasHeader) FSectionIndex.try_emplace(LowerCase(FSections[i].Name), i);
     }
-    return nullptr;
+}
+
+const TIniFile::TSection* TIniFile::FindSection(std::wstring_view name) const {
+    auto it = FSectionIndex.find(LowerCase(name));
+    return it == FSectionIndex.end() ? nullptr : &FSections[it->second];
 }
 
 TIniFile::TSection* TIniFile::FindSection(std::wstring_view name) {
     return const_cast<TSection*>(static_cast<const TIniFile*>(this)->FindSection(name));
 }
 
+const TIniFile::TLine* TIniFile::FindKeyIn(const TSection& section, std::wstring_view key) const {
+    if (!section.Indexed) {
+        section.KeyIndex.clear();
+        for (size_t i = 0; i < section.Lines.size(); ++i)
+            if (section.Lines[i].HasValue) section.KeyIndex.try_emplace(LowerCase(section.Lines[i].Key), i);
+        section.Indexed = true;
+    }
+    auto it = section.KeyIndex.find(LowerCase(key));
+    return it == section.KeyIndex.end() ? nullptr : &section.Lines[it->second];
+}
+
 const TIniFile::TLine* TIniFile::FindKey(std::wstring_view section, std::wstring_view key) const {
     const TSection* s = FindSection(section);
-    if (!s) return nullptr;
-    for (const auto& line : s->Lines) {
-        if (line.HasValue && SameText(line.Key, key)) return &line;
-    }
-    return nullptr;
+    return s ? FindKeyIn(*s, key) : nullptr;
 }
 
 bool TIniFile::SectionExists(std::wstring_view section) const { return FindSection(section) != nullptr; }
@@ -182,7 +211,7 @@ std::vector<std::wstring> TIniFile::Keys(std::wstring_view section) const {
     const TSection* s = FindSection(section);
     if (!s) return keys;
     for (const auto& line : s->Lines) {
-        if (line.HasValue && FindKey(section, line.Key) == &line) keys.push_back(line.Key);
+        if (line.HasValue && FindKeyIn(*s, line.Key) == &line) keys.push_back(line.Key);
     }
     return keys;
 }
@@ -209,19 +238,19 @@ void TIniFile::WriteString(std::wstring_view section, std::wstring_view key, std
     TSection* s = FindSection(section);
     if (!s) {
         FSections.push_back({std::wstring(section), true, {}});
+        FSectionIndex.try_emplace(LowerCase(section), FSections.size() - 1);
         s = &FSections.back();
     }
-    for (auto& line : s->Lines) {
-        if (line.HasValue && SameText(line.Key, key)) {
-            line.Value = StoredValue(value);
-            return;
-        }
+    if (const TLine* found = FindKeyIn(*s, key)) {
+        const_cast<TLine*>(found)->Value = StoredValue(value);
+        return;
     }
     TLine line;
     line.Key = OneLine(key);
     line.Value = StoredValue(value);
     line.HasValue = true;
     s->Lines.push_back(std::move(line));
+    s->Indexed = false;
 }
 
 void TIniFile::WriteInteger(std::wstring_view section, std::wstring_view key, int value) {
@@ -234,6 +263,7 @@ void TIniFile::WriteBool(std::wstring_view section, std::wstring_view key, bool 
 
 void TIniFile::EraseSection(std::wstring_view section) {
     std::erase_if(FSections, [&](const TSection& s) { return s.HasHeader && SameText(s.Name, section); });
+    Reindex();
 }
 
 void TIniFile::DeleteKey(std::wstring_view section, std::wstring_view key) {
@@ -242,6 +272,7 @@ void TIniFile::DeleteKey(std::wstring_view section, std::wstring_view key) {
     for (auto it = s->Lines.begin(); it != s->Lines.end(); ++it) {
         if (it->HasValue && SameText(it->Key, key)) {
             s->Lines.erase(it);
+            s->Indexed = false;
             return;
         }
     }

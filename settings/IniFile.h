@@ -7,17 +7,25 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "settings/TextCodec.h"
 
 constexpr size_t kIniMaxValueChars = 2047;
+// What a settings or language file may hold: far beyond any real one (a few
+// hundred lines), and small enough that a file made to cost more than its size
+// is refused instead of read.
+constexpr size_t kIniMaxLines = 200000;
+constexpr size_t kIniMaxSections = 4096;
 
 class TIniFile {
 public:
     TIniFile() = default;
-    void LoadFromText(std::wstring_view text);
-    void LoadFromBytes(std::string_view bytes, const ICodePageConverter& codePage);
+    // Reading is linear in the text. False for a text past kIniMaxLines or
+    // kIniMaxSections: the file then holds nothing.
+    bool LoadFromText(std::wstring_view text);
+    bool LoadFromBytes(std::string_view bytes, const ICodePageConverter& codePage);
     std::wstring SaveToText() const;
     std::string SaveToBytes() const;  // UTF-16 LE with the byte-order mark
 
@@ -44,22 +52,28 @@ public:
 
 private:
     struct TLine {
-        std::wstring Key;    // trimmed; empty for a line that holds no "="
+        std::wstring Key;    // trimmed; for a line without a key, the whole line as read
         std::wstring Value;  // as it stands after "=", trimmed
-        std::wstring Raw;    // the line as read, kept for lines without "="
         bool HasValue = false;
     };
     struct TSection {
         std::wstring Name;
         bool HasHeader = true;  // false for the lines before the first header
         std::vector<TLine> Lines;
+        // Folded key -> its first line, made when first asked.
+        mutable std::unordered_map<std::wstring, size_t> KeyIndex;
+        mutable bool Indexed = false;
     };
 
     const TSection* FindSection(std::wstring_view name) const;
     TSection* FindSection(std::wstring_view name);
     const TLine* FindKey(std::wstring_view section, std::wstring_view key) const;
+    const TLine* FindKeyIn(const TSection& section, std::wstring_view key) const;
+    void Reindex();
 
     std::vector<TSection> FSections;
+    // Folded section name -> its first section with a header.
+    std::unordered_map<std::wstring, size_t> FSectionIndex;
 };
 
 // Whole-number parsing shared with the settings: decimal with an optional sign,

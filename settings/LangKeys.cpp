@@ -108,6 +108,8 @@ constexpr const TLangKey* kFixedKeys[] = {
     &lk::NoNewVer,
     &lk::NoNews,
     &lk::ActionRefused,
+    &lk::SettingsUnreadable,
+    &lk::LanguageUnreadable,
     &lk::PswUnreadable,
     &lk::CrashReport,
     &lk::ButtonOk,

@@ -8,26 +8,24 @@
 // --- TLanguageTable --------------------------------------------------------------
 
 void TLanguageTable::Add(std::wstring_view section, std::wstring_view key, std::wstring_view value) {
-    for (auto& s : FSections) {
-        if (SameText(s.Name, section)) {
-            s.Entries.push_back({std::wstring(key), std::wstring(value)});
-            return;
-        }
-    }
-    FSections.push_back({std::wstring(section), {{std::wstring(key), std::wstring(value)}}});
+    auto [at, made] = FIndex.try_emplace(LowerCase(section), FSections.size());
+    if (made) FSections.push_back({std::wstring(section), {}, {}});
+    TSection& s = FSections[at->second];
+    s.KeyIndex.try_emplace(LowerCase(key), s.Entries.size());
+    s.Entries.push_back({std::wstring(key), std::wstring(value)});
 }
 
 const TLanguageTable::TSection* TLanguageTable::Find(std::wstring_view section) const {
-    for (const auto& s : FSections)
-        if (SameText(s.Name, section)) return &s;
-    return nullptr;
+    auto it = FIndex.find(LowerCase(section));
+    return it == FIndex.end() ? nullptr : &FSections[it->second];
 }
 
 std::optional<std::wstring> TLanguageTable::Read(std::wstring_view section, std::wstring_view key) const {
-    if (const TSection* s = Find(section))
-        for (const auto& e : s->Entries)
-            if (SameText(e.Key, key)) return e.Value;
-    return std::nullopt;
+    const TSection* s = Find(section);
+    if (!s) return std::nullopt;
+    auto it = s->KeyIndex.find(LowerCase(key));
+    if (it == s->KeyIndex.end()) return std::nullopt;
+    return s->Entries[it->second].Value;
 }
 
 std::vector<std::wstring> TLanguageTable::Sections() const {
@@ -39,11 +37,8 @@ std::vector<std::wstring> TLanguageTable::Sections() const {
 std::vector<std::wstring> TLanguageTable::Keys(std::wstring_view section) const {
     std::vector<std::wstring> keys;
     if (const TSection* s = Find(section))
-        for (const auto& e : s->Entries) {
-            bool seen = false;
-            for (const auto& k : keys) seen = seen || SameText(k, e.Key);
-            if (!seen) keys.push_back(e.Key);
-        }
+        for (size_t i = 0; i < s->Entries.size(); ++i)
+            if (s->KeyIndex.at(LowerCase(s->Entries[i].Key)) == i) keys.push_back(s->Entries[i].Key);
     return keys;
 }
 
@@ -100,7 +95,9 @@ std::wstring LanguagesFolder(const std::wstring& programFolder) {
 
 void TLanguagePack::ReloadLanguageFile() {
     FActive.reset();
-    if (!FActiveLangFile.empty() && FHost.FileExists(FActiveLangFile)) FActive = FHost.LoadFile(FActiveLangFile);
+    const bool there = !FActiveLangFile.empty() && FHost.FileExists(FActiveLangFile);
+    if (there) FActive = FHost.LoadFile(FActiveLangFile);
+    FRefused = there && !FActive;
 }
 
 std::wstring TLanguagePack::GetLangText(std::wstring_view section, std::wstring_view key, std::wstring_view def) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -44,9 +45,11 @@ private:
     struct TSection {
         std::wstring Name;
         std::vector<TEntry> Entries;
+        std::unordered_map<std::wstring, size_t> KeyIndex;  // folded key -> its first entry
     };
     const TSection* Find(std::wstring_view section) const;
     std::vector<TSection> FSections;
+    std::unordered_map<std::wstring, size_t> FIndex;  // folded name -> its section
 };
 
 // The program's INI reader seen as a language file: any type with ValueExists,
@@ -152,11 +155,15 @@ public:
     const std::wstring& ActiveLangFile() const { return FActiveLangFile; }
     bool HasActiveCache() const { return FActive != nullptr; }
     bool HasEnglishCache() const { return FEnglish != nullptr; }
+    // The active file is there but could not be read (too large, too many lines):
+    // its texts are English.
+    bool ActiveFileRefused() const { return FRefused; }
 
 private:
     ILanguageHost& FHost;
     std::wstring FActiveLangFile;
     std::unique_ptr<ILanguageFile> FActive;
+    bool FRefused = false;
     // "English.ini" of the active file's folder, loaded at the first lookup that
     // needs it and kept until the process ends.
     std::unique_ptr<ILanguageFile> FEnglish;

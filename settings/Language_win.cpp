@@ -1,12 +1,16 @@
-// The language files on Windows: the directory search, the profile functions
-// (which read UTF-16 files with the byte-order mark and 8-bit files alike) and
-// the plain message box that ends a start without any language file.
+// The language files on Windows: the directory search, the file read whole
+// through the program's INI reader, one value through the profile functions
+// (UTF-16 files with the byte-order mark and 8-bit files alike) and the plain
+// message box that ends a start without any language file.
 
 #include <windows.h>
 
 #include <algorithm>
 
+#include "settings/FileStore_win.h"
+#include "settings/IniFile.h"
 #include "settings/Language_win.h"
+#include "settings/TextCodec_win.h"
 #include "system/OsFacts_win.h"
 #include "system/TextUtil.h"
 #include "system/WinHandles_win.h"
@@ -14,20 +18,6 @@
 namespace {
 
 constexpr DWORD kMaxValueChars = 2047;
-// A language file is a few kilobytes; the buffers stop growing long before memory does.
-constexpr DWORD kMaxListChars = 16u * 1024 * 1024;
-
-// Calls `read` (buffer, size) → chars copied with ever larger buffers until the
-// answer fits; the profile functions answer size − 2 when it did not.
-template <class TRead>
-std::wstring ReadDoubleNulList(TRead read) {
-    for (DWORD size = 4096; size <= kMaxListChars; size *= 2) {
-        std::wstring buffer(size, L'\0');
-        DWORD got = read(buffer.data(), size);
-        if (got < size - 2) return buffer.substr(0, got);
-    }
-    return {};
-}
 
 std::vector<std::wstring> SplitNulList(const std::wstring& list) {
     std::vector<std::wstring> items;
@@ -56,26 +46,17 @@ public:
 
     bool FileExists(const std::wstring& path) override { return FileExistsEx(path); }
 
-    // The whole file through the profile functions, which follow the same rules as
-    // the lookups on disk; the program's own INI reader fits here as well, as a
-    // TIniLanguageFile over the file's bytes.
+    // The whole file through the program's own INI reader (the profile functions'
+    // rules, read in one pass); a file past the reader's bounds is refused.
     std::unique_ptr<ILanguageFile> LoadFile(const std::wstring& path) override {
-        if (!FileExistsEx(path)) return nullptr;
+        std::string bytes;
+        if (TWinFileStore().ReadAll(path, bytes) != TReadResult::Ok) return nullptr;
+        TIniFile ini;
+        if (!ini.LoadFromBytes(bytes, TAnsiCodePageConverter())) return nullptr;
         auto table = std::make_unique<TLanguageTable>();
-        std::wstring sections = ReadDoubleNulList(
-            [&](wchar_t* buf, DWORD size) { return GetPrivateProfileSectionNamesW(buf, size, path.c_str()); });
-        for (const auto& section : SplitNulList(sections)) {
-            std::wstring lines = ReadDoubleNulList([&](wchar_t* buf, DWORD size) {
-                return GetPrivateProfileSectionW(section.c_str(), buf, size, path.c_str());
-            });
-            for (const auto& line : SplitNulList(lines)) {
-                size_t eq = line.find(L'=');
-                if (eq == std::wstring::npos || line[0] == L';') continue;
-                std::wstring value = Trim(std::wstring_view(line).substr(eq + 1));
-                if (value.size() > kMaxValueChars) value.resize(kMaxValueChars);
-                table->Add(section, Trim(std::wstring_view(line).substr(0, eq)), value);
-            }
-        }
+        for (const auto& section : ini.Sections())
+            for (const auto& key : ini.Keys(section))
+                if (key[0] != L';') table->Add(section, key, ini.ReadString(section, key, L""));
         return table;
     }
 

@@ -77,6 +77,7 @@ public:
         Languages().LoadLanguage(Config->path, name, Config->Language, Config->LangFile);
         if (Form) Form->ApplyLanguage();
     }
+    bool LanguageRefused() override { return Languages().ActiveFileRefused(); }
 };
 
 // The installation report, sent from a worker thread of its own once the start is over.

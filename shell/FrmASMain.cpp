@@ -404,6 +404,12 @@ void TFrmASMain::FormCreate() {
     if (FDeps.StartHidden) NeedHide = true;
     if (SavedPasswordLost(Config))
         FStartMessages.push_back(Lang(lk::PswUnreadable));
+    // A file the reader refused is said once; the program goes on with defaults or English.
+    if (Config.Unreadable)
+        FStartMessages.push_back(
+            FormatText(Lang(lk::SettingsUnreadable), {Config.ConfigFile}).value_or(Config.ConfigFile));
+    if (Config.LanguageRefused)
+        FStartMessages.push_back(FormatText(Lang(lk::LanguageUnreadable), {Config.LangFile}).value_or(Config.LangFile));
 }
 
 void TFrmASMain::FormShow() {

@@ -77,6 +77,16 @@ inline constexpr TLangKey NoNewVer{L"Message", L"NoNewVer", L"No effective updat
 inline constexpr TLangKey NoNews{L"Message", L"NoNews", L"You have no unread message."};
 // A power request the system refused without saying why.
 inline constexpr TLangKey ActionRefused{L"Message", L"ActionRefused", L"The system refused the request."};
+// %s the settings file's full path.
+inline constexpr TLangKey SettingsUnreadable{
+    L"Message", L"SettingsUnreadable",
+    L"Dormero could not read its settings file %s: it cannot be opened, or it is too large or has too many lines. "
+    L"Dormero starts with its defaults and leaves the file as it is."};
+// %s the language file's full path.
+inline constexpr TLangKey LanguageUnreadable{
+    L"Message", L"LanguageUnreadable",
+    L"Dormero could not read the language file %s: it is too large or has too many lines. Its texts are shown in "
+    L"English."};
 inline constexpr TLangKey PswUnreadable{L"Message", L"PswUnreadable",
                                         L"The saved password could not be read on this user account. Password "
                                         L"protection is off until you set a new password."};

@@ -448,6 +448,20 @@ TEST_F(ConfigTest, WhatIsSavedIsAlwaysReadBack) {
     EXPECT_EQ(Files.Files.at(kFile).size(), kMaxSettingsFileBytes + 1);
 }
 
+// A file within the size limit but past the reader's bounds (millions of short
+// lines) is refused like an oversized one: defaults, and the file left alone.
+TEST_F(ConfigTest, AFilePastTheReadersBoundsIsLeftAlone) {
+    std::string many = "[Settings]\r\nLanguage=German\r\n";
+    for (size_t i = 0; i <= kIniMaxLines; ++i) many += "a=b\r\n";
+    ASSERT_LE(many.size(), kMaxSettingsFileBytes);
+    Files.Files[kFile] = many;
+    auto [c, t] = Load();
+    EXPECT_TRUE(c.Unreadable);
+    EXPECT_FALSE(c.FirstRun);
+    EXPECT_FALSE(Store().SaveConfig(c, t, Controls));
+    EXPECT_EQ(Files.Files.at(kFile), many);
+}
+
 // A file from another account, another computer or a backup holds a password
 // that does not decrypt here: protection is off, the user is told, and the
 // stored value stays in the file until a new password is set.

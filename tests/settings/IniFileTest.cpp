@@ -249,3 +249,69 @@ TEST(IniFileRoundTrip, ACharacterBeyondTheBmpSurvivesASaveAsUtf16) {
     EXPECT_TRUE(copy.ValueExists(section, L"Hex"));
     EXPECT_EQ(copy.ReadString(section, L"Hex", L""), L"1");
 }
+
+namespace {
+
+std::wstring Lines(size_t count, const std::wstring& line) {
+    std::wstring text;
+    text.reserve(count * (line.size() + 2));
+    for (size_t i = 0; i < count; ++i) text += line + L"\r\n";
+    return text;
+}
+
+std::wstring Sections(size_t count) {
+    std::wstring text;
+    for (size_t i = 0; i < count; ++i) text += L"[S" + std::to_wstring(i) + L"]\r\nk=v\r\n";
+    return text;
+}
+
+}  // namespace
+
+// Files made to cost far more than their size: past the bounds a file is
+// refused whole (and holds nothing), up to them it is read as it stands.
+TEST(IniFile, AFilePastTheBoundsIsRefusedWhole) {
+    struct TCase {
+        const char* Name;
+        std::wstring Text;
+        bool Loaded;
+    };
+    const std::wstring head = L"[Settings]\r\nLanguage=English\r\n";
+    const TCase cases[] = {
+        {"lines at the bound", head + Lines(kIniMaxLines - 2, L"a=b"), true},
+        {"one line more", head + Lines(kIniMaxLines - 1, L"a=b"), false},
+        {"a key repeated past the bound", head + Lines(kIniMaxLines, L"Language=German"), false},
+        {"blank lines do not count", head + Lines(kIniMaxLines, L"  \t"), true},
+        {"sections at the bound", head + Sections(kIniMaxSections - 1), true},
+        {"one section more", head + Sections(kIniMaxSections), false},
+    };
+    for (const auto& c : cases) {
+        TIniFile ini;
+        ini.WriteString(L"Before", L"x", L"1");
+        EXPECT_EQ(ini.LoadFromText(c.Text), c.Loaded) << c.Name;
+        EXPECT_EQ(ini.ReadString(L"Settings", L"Language", L"none"), c.Loaded ? L"English" : L"none") << c.Name;
+        EXPECT_FALSE(ini.SectionExists(L"Before")) << c.Name << ": a load replaces what was held";
+        if (!c.Loaded) EXPECT_TRUE(ini.Sections().empty()) << c.Name;
+    }
+}
+
+// Many sections and many keys are found as the first of their name, whatever
+// their number (the lookups go through an index of the folded names).
+TEST(IniFile, ManySectionsAndKeysKeepTheFirstMatch) {
+    std::wstring text = Sections(3000) + L"[s7]\r\nk=later\r\n[Big]\r\n";
+    for (int i = 0; i < 20000; ++i) text += L"Key" + std::to_wstring(i % 10000) + L"=" + std::to_wstring(i) + L"\r\n";
+    TIniFile ini;
+    ASSERT_TRUE(ini.LoadFromText(text));
+    EXPECT_EQ(ini.Sections().size(), 3001u);
+    EXPECT_EQ(ini.ReadString(L"S7", L"K", L""), L"v");
+    EXPECT_EQ(ini.Keys(L"big").size(), 10000u);
+    EXPECT_EQ(ini.ReadString(L"BIG", L"key9999", L""), L"9999");
+    ini.WriteString(L"Big", L"KEY5", L"new");
+    ini.DeleteKey(L"Big", L"key6");
+    ini.WriteString(L"Fresh", L"k", L"1");
+    EXPECT_EQ(ini.ReadString(L"big", L"key5", L""), L"new");
+    EXPECT_EQ(ini.ReadString(L"big", L"key6", L""), L"10006") << "the next line of that name";
+    EXPECT_EQ(ini.ReadString(L"fresh", L"K", L""), L"1");
+    ini.EraseSection(L"s7");
+    EXPECT_FALSE(ini.SectionExists(L"S7"));
+    EXPECT_EQ(ini.ReadString(L"s8", L"k", L""), L"v");
+}

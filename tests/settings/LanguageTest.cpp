@@ -44,6 +44,23 @@ TEST_F(LanguagePack, LookupFallsBackToEnglishThenToTheDefault) {
     EXPECT_EQ(pack.GetLangText(lk::Minutes), L"Minuten");
 }
 
+// A file that is there but that the reader refuses (too many lines) is said to
+// be refused, and its texts come from English.
+TEST_F(LanguagePack, ARefusedFileIsToldAndEnglishStandsIn) {
+    host.AddFile(kEnglish, {{L"Message", L"Minutes", L"minutes (en)"}});
+    host.AddFile(kGerman, {{L"Message", L"Minutes", L"Minuten"}});
+    host.Refused.insert(kGerman);
+    Load(L"German");
+    EXPECT_TRUE(pack.ActiveFileRefused());
+    EXPECT_EQ(language, L"German");
+    EXPECT_EQ(pack.GetLangText(lk::Minutes), L"minutes (en)");
+    Load(L"English");
+    EXPECT_FALSE(pack.ActiveFileRefused());
+    host.RemoveFile(kGerman);
+    Load(L"German");
+    EXPECT_FALSE(pack.ActiveFileRefused()) << "a missing file is not a refused one";
+}
+
 TEST_F(LanguagePack, EnglishIsReadOnceWhenFirstNeededAndKeptAcrossSwitches) {
     host.AddFile(kEnglish, {{L"GUI", L"ButtonNo", L"No"}});
     host.AddFile(kGerman, {{L"GUI", L"ButtonYes", L"Ja"}});

@@ -49,7 +49,7 @@ bool TFakeLanguageHost::FileExists(const std::wstring& path) {
 std::unique_ptr<ILanguageFile> TFakeLanguageHost::LoadFile(const std::wstring& path) {
     Loads.push_back(path);
     const TLangRows* rows = Find(path);
-    return rows ? MakeTable(*rows) : nullptr;
+    return rows && !Refused.count(path) ? MakeTable(*rows) : nullptr;
 }
 
 std::optional<std::wstring> TFakeLanguageHost::ReadFromDisk(const std::wstring& path, const std::wstring& section,

@@ -34,6 +34,7 @@ public:
     uint16_t UILanguage = 0x0409;
     std::vector<std::wstring> Preferred;
     std::set<std::wstring> UnreadableOnDisk;  // ReadFromDisk fails for these paths
+    std::set<std::wstring> Refused;           // there, but LoadFile refuses them (past the reader's bounds)
     std::vector<std::wstring> ExtraListing;   // further names the folder search answers
     std::vector<std::wstring> FatalMessages;
     std::vector<std::wstring> Loads;  // paths LoadFile was asked for

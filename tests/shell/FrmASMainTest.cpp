@@ -1342,6 +1342,20 @@ TEST_F(MainWindow, AConsoleRequestOpensNoBoxAndTheWindowShowsItsWarningLater) {
     EXPECT_EQ(shown, L"Dormero runs from a folder that users can change.");
 }
 
+// A settings file the reader refuses is said at start, and left as it is.
+TEST_F(MainWindow, ASettingsFileThatCannotBeReadIsToldAtStart) {
+    std::string many = "[Settings]\r\nLanguage=English\r\n";
+    for (size_t i = 0; i <= kIniMaxLines; ++i) many += "a=b\r\n";
+    SeedConfig(many);
+    auto form = Create();
+    std::wstring shown;
+    AnswerBox(shown);
+    host.Advance(1000);
+    EXPECT_NE(shown.find(L"could not read its settings file C:\\Dormero\\config.ini"), std::wstring::npos) << shown;
+    form.reset();
+    EXPECT_EQ(settings.Files.Files.at(L"C:\\Dormero\\config.ini"), many) << "not replaced on the way out";
+}
+
 // The menu's "start at logon" switch is a command of the task service: it makes
 // or deletes the logon task, its mark follows what was made, and what went wrong
 // is shown once.
