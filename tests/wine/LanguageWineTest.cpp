@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "settings/IniFile.h"
 #include "settings/Language_win.h"
 #include "settings/LanguageMatch.h"
 #include "system/OsFacts_win.h"
@@ -122,6 +123,11 @@ TEST(LanguageWine, AHostileFileIsReadWithinBounds) {
     WriteBytes(path, "");
     ASSERT_TRUE(host->LoadFile(path));
     EXPECT_FALSE(host->LoadFile(dir.Path() + L"\\Missing.ini"));
+    // Past the reader's bounds (lines here) the file is refused whole.
+    std::string many = "[Translation]\r\npmExit=Quit\r\n";
+    for (size_t i = 0; i < kIniMaxLines; ++i) many += "a=b\r\n";
+    WriteBytes(path, many);
+    EXPECT_FALSE(host->LoadFile(path));
 }
 
 // The parent below starts this as a child: no language file anywhere.
