@@ -50,7 +50,8 @@ public:
     virtual bool FolderExists(const std::wstring& folder) = 0;
     // Creates the file new (never opening what is there, a planted link included)
     // with the text as lines in the ANSI code page; false when the name is taken
-    // or the writing failed.
+    // or the writing failed. The file lasts until RemoveCopy or the end of the
+    // process, however it ends (a reader opens it sharing deletion).
     virtual bool WriteNewAnsiText(const std::wstring& path, const std::wstring& text) = 0;
     virtual void RemoveCopy(const std::wstring& path) = 0;
 };

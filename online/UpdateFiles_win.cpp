@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <map>
+#include <mutex>
+
 #include "online/UpdateCheck_win.h"
 
 namespace {
@@ -27,16 +30,42 @@ public:
                                            nullptr, nullptr);
         }
         // CREATE_NEW: the temporary folder is the user's; what is already there is not ours to open.
-        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+        // The handle stays open until the copy is removed, and the system deletes the file when
+        // it closes, so that a process ended while the update question is open leaves none behind.
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (file == INVALID_HANDLE_VALUE) return false;
         DWORD written = 0;
         const bool ok = bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
                                                     nullptr) && written == bytes.size());
-        CloseHandle(file);
-        if (!ok) DeleteFileW(path.c_str());
-        return ok;
+        if (!ok) {
+            CloseHandle(file);
+            return false;
+        }
+        std::lock_guard<std::mutex> lock(FMutex);
+        FOpen[path] = file;
+        return true;
     }
-    void RemoveCopy(const std::wstring& path) override { DeleteFileW(path.c_str()); }
+    void RemoveCopy(const std::wstring& path) override {
+        HANDLE file = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(FMutex);
+            auto it = FOpen.find(path);
+            if (it != FOpen.end()) {
+                file = it->second;
+                FOpen.erase(it);
+            }
+        }
+        if (file) {
+            CloseHandle(file);
+        } else {
+            DeleteFileW(path.c_str());
+        }
+    }
+
+private:
+    std::mutex FMutex;  // the check's worker writes, the window's thread removes
+    std::map<std::wstring, HANDLE> FOpen;
 };
 
 }  // namespace

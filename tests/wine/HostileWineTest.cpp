@@ -136,6 +136,19 @@ TEST_F(HostileProgram, MessagesThatPretendToCarryPointersChangeNothing) {
     EXPECT_EQ(app.WaitExit(0), static_cast<DWORD>(STILL_ACTIVE)) << "the program still runs";
 }
 
+// A file another handle keeps open for deletion: read with that sharing.
+std::string CopyBytes(const std::wstring& path) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return {};
+    std::string bytes(4096, '\0');
+    DWORD got = 0;
+    ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+    CloseHandle(h);
+    bytes.resize(got);
+    return bytes;
+}
+
 std::string FileBytes(const std::wstring& path) {
     std::ifstream in(WideToUtf8(path), std::ios::binary);
     std::stringstream s;
@@ -197,8 +210,33 @@ TEST(HostileFiles, NewFilesPassOverAPlantedName) {
     files->RemoveCopy(copy);
     EXPECT_FALSE(Exists(copy));
     EXPECT_TRUE(files->WriteNewAnsiText(copy, L"one\ntwo"));
-    EXPECT_EQ(FileBytes(copy), "one\r\ntwo\r\n");
-    DeleteFileW(copy.c_str());
+    EXPECT_EQ(CopyBytes(copy), "one\r\ntwo\r\n");
+    files->RemoveCopy(copy);
+    EXPECT_FALSE(Exists(copy));
+}
+
+// The child below: writes an update answer's copy where it is told and waits.
+TEST(WineHelpers, UpdateCopyThenWait) {
+    wchar_t path[MAX_PATH] = {};
+    GetEnvironmentVariableW(L"DORMERO_TEST_COPY", path, MAX_PATH);
+    ASSERT_TRUE(SystemUpdateFiles()->WriteNewAnsiText(path, L"answer"));
+    Sleep(60000);
+}
+
+// A program ended while the update question is open (the copy still in use)
+// leaves no copy in the temporary folder.
+TEST(HostileFiles, AKilledProgramLeavesNoUpdateCopy) {
+    TTempFolder dir;
+    const std::wstring copy = dir.Path() + L"\qwertyui.ini";
+    SetEnvironmentVariableW(L"DORMERO_TEST_COPY", copy.c_str());
+    TStartedProcess child;
+    ASSERT_TRUE(child.Start(DormeroTestRunnerPath(), L"--gtest_filter=WineHelpers.UpdateCopyThenWait"));
+    for (int i = 0; i < 200 && !Exists(copy); ++i) Sleep(50);
+    SetEnvironmentVariableW(L"DORMERO_TEST_COPY", nullptr);
+    ASSERT_TRUE(Exists(copy));
+    child.Kill();
+    for (int i = 0; i < 100 && Exists(copy); ++i) Sleep(50);
+    EXPECT_FALSE(Exists(copy));
 }
 
 TEST(HostileFiles, ASaveLeavesNoTemporaryFileAndALeftOneIsRemoved) {

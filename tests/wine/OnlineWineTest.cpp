@@ -226,11 +226,16 @@ TEST_F(OnlineWine, UpdateCheckKeepsACopyOfTheAnswerInTheTemporaryFolder) {
         EXPECT_EQ(GetCurrentThreadId(), uiThread);
         infoFile = file;
         notes = v;
-        // The copy is removed once this handler has used it.
-        std::ifstream in(std::filesystem::path(file), std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        content = bytes.str();
+        // The copy is removed once this handler has used it; until then it is open for
+        // deletion, so a reader shares deleting.
+        HANDLE h = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        content.assign(4096, '\0');
+        DWORD got = 0;
+        ReadFile(h, content.data(), static_cast<DWORD>(content.size()), &got, nullptr);
+        CloseHandle(h);
+        content.resize(got);
         done = true;
     };
     ASSERT_TRUE(check->Start());
